@@ -2,9 +2,9 @@
 # Stage: makes SETUP.EXE for both Windows builds (scripts/lib/make-setup) and
 # checks what the builds cannot check alone: each stub within its size and
 # importing only system DLLs, and each SETUP.EXE carrying the whole staged
-# payload in an archive that tests clean with the native tvsfx and unpacks to
-# exactly the staged files. The end-to-end stage that follows runs the x86_64
-# SETUP.EXE made here.
+# payload: unpacked with the native tvsfx, it gives back exactly the staged
+# files with their times and read-only bits. The end-to-end stage that follows
+# runs the x86_64 SETUP.EXE made here.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 native=${TV_NATIVE_BUILD:-$repo/build/native}
@@ -13,6 +13,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The DLLs every Windows installation has; nothing else may be imported.
 system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|msvcrt)\.dll$'
+
+# Each file's time, and which files are read-only: what diff -r does not compare.
+times_and_bits() {
+  (cd "$1" && find . -type f -printf '%P %TY-%Tm-%Td %TT\n' | LC_ALL=C sort &&
+    find . -type f ! -perm -u+w -printf 'read-only %P\n' | LC_ALL=C sort)
+}
 
 check_build() {  # check_build BUILD_DIR OBJDUMP SIZE_LIMIT
   local build=$1 objdump=$2 limit=$3
@@ -27,12 +33,14 @@ check_build() {  # check_build BUILD_DIR OBJDUMP SIZE_LIMIT
     echo "${dll,,}" | grep -Eq "$system_dlls" || fail "$stub imports $dll"
   done
 
-  "$tvsfx" test "$build/SETUP.EXE" >/dev/null || fail "tvsfx test $build/SETUP.EXE"
-  # Unpacked natively, the archive gives back the staged payload byte for byte.
+  # Unpacked natively (every checksum verified), the archive gives back the
+  # staged payload byte for byte.
   local out
   out=$(mktemp -d /tmp/tv-setup-exe.XXXXXX)
   "$tvsfx" extract "$build/SETUP.EXE" "$out" >/dev/null || fail "tvsfx extract $build/SETUP.EXE"
   diff -r "$build/demo-payload" "$out" || fail "$build/SETUP.EXE does not carry its staged payload"
+  diff <(times_and_bits "$build/demo-payload") <(times_and_bits "$out") ||
+    fail "$build/SETUP.EXE unpacks with other times or read-only bits than staged"
   chmod -R u+w "$out"
   rm -rf "$out"
   echo "ok: $build/SETUP.EXE ($(stat -c %s "$build/SETUP.EXE") bytes, stub $size of $limit)"
