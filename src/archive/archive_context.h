@@ -63,7 +63,7 @@ struct ArchiveContext {
   uint32_t matchDistance;
   uint32_t recentDistances[4];  // ring of the last four distances
   uint32_t recentIndex;         // distances pushed so far; next push goes to slot recentIndex % 4
-  HuffmanTable* audioTables[AudioTableCount];  // point at audioTableStore, set once by the driver
+  HuffmanTable* audioTables[AudioTableCount];  // point at audioTableStore: allocArchiveContext
   uint32_t audioMode;      // 0, or 0x8000 when the last table header announced audio tables
   int32_t channelCount;    // audio channels of the last audio header, 1..4
   int32_t activeChannel;   // audio table used by the end-of-entry check; only ever set to 0
@@ -73,3 +73,8 @@ struct ArchiveContext {
   HuffmanTable repeatLengthTable; // 28 length slots after a repeated distance
   HuffmanTable audioTableStore[AudioTableCount];  // 257 symbols each
 };
+
+// A context ready for a run: zero-filled, the CRC-32 table built and the four
+// audio table pointers set to their store. Null when there is no memory; freed
+// with freeAndClear.
+ArchiveContext* allocArchiveContext();

@@ -1,5 +1,5 @@
-// Entry-to-entry walk over the block walk: one loop, shared by the tools that
-// read every entry.
+// Entry-to-entry walk over the block walk: the one step from entry to entry,
+// shared by the extraction loop and the listing.
 #include "archive/entry_walk.h"
 
 #include "archive/archive_context.h"

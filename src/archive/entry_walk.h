@@ -1,7 +1,6 @@
-// Going from entry to entry the way the extraction driver does, for readers of
-// an archive that only look at its entries (listing, testing): the archive
-// header's bytes beyond its fixed part are passed over, sub-blocks are passed
-// over by their position, and every other block by the walk itself.
+// Going from entry to entry, for the extraction loop and the listing alike: the
+// archive header's bytes beyond its fixed part are passed over, sub-blocks are
+// passed over by their position, and every other block by the walk itself.
 #pragma once
 
 #include <cstdint>

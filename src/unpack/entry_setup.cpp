@@ -1,8 +1,8 @@
 // Per-entry fields and the checksum verdict of one entry.
 #include "unpack/entry_setup.h"
 
-void beginEntry(ArchiveContext* context, FILE* output, int skip) {
-  context->skipEntry = skip;
+void beginEntry(ArchiveContext* context, FILE* output, bool skip) {
+  context->skipEntry = skip ? 1 : 0;
   context->runningChecksum = context->archiveVariant == VariantOld ? 0 : 0xFFFFFFFFu;
   context->packedLeft = static_cast<int32_t>(context->entryHeader.compressedSize);
   context->unpackedLeft = static_cast<int32_t>(context->entryHeader.uncompressedSize);

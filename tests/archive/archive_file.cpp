@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "archive/checksum.h"
 #include "archive/stream_ops.h"
 
 namespace {
@@ -34,8 +33,7 @@ ArchiveFile::ArchiveFile(const tvpack::Bytes& image) : path_(uniqueTempPath()) {
     }
     std::fclose(out);
   }
-  context_ = static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)));
-  buildCrcTable(context_);
+  context_ = allocArchiveContext();
   context_->archiveStream = openShared(path_.c_str(), "rb", ShareDenyWrite);
   EXPECT_NE(context_->archiveStream, nullptr) << path_;
 }

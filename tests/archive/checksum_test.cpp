@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
-#include "archive/archive_context.h"
 #include "archive/checksum.h"
+#include "archive/context_holder.h"
 
 namespace {
 
-std::unique_ptr<ArchiveContext> contextWithTable() {
-  auto context = std::make_unique<ArchiveContext>();
-  std::memset(context.get(), 0, sizeof(ArchiveContext));
-  buildCrcTable(context.get());
-  return context;
+fixtures::ContextHolder contextWithTable() {
+  return fixtures::newContext();
 }
 
 TEST(CrcTable, HoldsTheReflectedPolynomialEntries) {

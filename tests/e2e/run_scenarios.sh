@@ -12,7 +12,7 @@
 #   TV_E2E_PAYLOAD    the folder SETUP.EXE carries, as packed, with its
 #                     times and read-only bits (default $TV_WIN64_BUILD/demo-payload,
 #                     which scripts/lib/make-setup writes with SETUP.EXE)
-#   TV_E2E_DISPLAY    X display to use or start (default :62)
+#   TV_E2E_DISPLAY    X display to use or start (default: Xvfb on a free one)
 #   TV_E2E_OUTPUT     where transcripts and the screenshot are kept
 #                     (default build/e2e-output)
 #   TV_E2E_SCENARIOS  which scenarios to run, e.g. "1 5" (default all)
@@ -24,8 +24,10 @@ payload=${TV_E2E_PAYLOAD:-$build/demo-payload}
 tools=$build/tests/e2e
 out=${TV_E2E_OUTPUT:-$repo/build/e2e-output}
 scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6}
-wine=${TV_WINE:-/usr/lib/wine/wine64}
-wineserver=$(dirname "$wine")/wineserver
+source "$repo/scripts/lib/wine-prefix"
+source "$repo/scripts/lib/xvfb-screen"
+wine=$TV_WINE
+wineserver=$TV_WINESERVER
 source "$repo/tests/e2e/checks.sh"
 # Only the scenarios' own prefixes are used (and stopped); never the caller's.
 unset WINEPREFIX
@@ -42,34 +44,20 @@ work=$(mktemp -d /tmp/tv-e2e.XXXXXX)
 xvfb_pid=
 cleanup() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then "$wineserver" -k 2>/dev/null || true; fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # ---- screen and Wine -------------------------------------------------------
-export DISPLAY=${TV_E2E_DISPLAY:-:62}
-if ! xdpyinfo >/dev/null 2>&1; then
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-fi
-export WINEDEBUG=-all
-# winemenubuilder would copy the Program Manager item into the host's menus.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+start_xvfb "${TV_E2E_DISPLAY:-}" "$out/xvfb.log" || fail "no X screen"
 
-# The pristine prefix; window captions drawn by Wine itself ("Managed"="N"),
-# so they are on the screenshot without a window manager.
+# The pristine prefix; window captions drawn by Wine itself, so they are on
+# the screenshot without a window manager.
 started=$SECONDS
 template=$work/template
 export WINEPREFIX=$template
-mkdir -p "$template"
-# wineboot's own exit status says little; the saved registry files tell.
-"$wine" wineboot -i >"$out/wineboot.log" 2>&1 || true
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$out/wineboot.log" 2>&1 || true
-"$wineserver" -w
-[ -f "$template/system.reg" ] && grep -q '^"Managed"="N"' "$template/user.reg" ||
+make_wine_prefix "$out/wineboot.log" own-captions ||
   fail "the template prefix was not made: $(tail -5 "$out/wineboot.log")"
 
 # The entries SETUP.EXE carries, as "ATTRIBUTES DATE TIME NAME" lines.

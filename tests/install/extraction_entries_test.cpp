@@ -56,7 +56,7 @@ TEST(Extraction, MissingFileOrNoArchiveGivesTwoWithoutAnyMessage) {
   }
   char target[261] = {};
   strcpy(target, scratch.internal("T").c_str());
-  EXPECT_EQ(extractArchive(nullptr, scratch.internal("NO-SUCH-FILE").c_str(), target), 2);
+  EXPECT_EQ(extractArchive(nullptr, nullptr, scratch.internal("NO-SUCH-FILE").c_str(), target), 2);
 }
 
 TEST(Extraction, EntriesWithDirectoryPartsCreateTheirParentsFirst) {

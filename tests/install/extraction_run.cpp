@@ -26,7 +26,7 @@ ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image
   ExtractionRun run;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  run.result = extractArchive(nullptr, internalPath(archive).c_str(), target);
+  run.result = extractArchive(nullptr, nullptr, internalPath(archive).c_str(), target);
   fflush(stdout);
   run.progress = ::testing::internal::GetCapturedStdout();
   run.messages = ::testing::internal::GetCapturedStderr();

@@ -66,8 +66,7 @@ TEST(ArchiveCheck, GoodArchiveHasEveryEntryGoodAndTheDirectorySkipped) {
   EXPECT_EQ(checked.check.bytes, 120000u);
   ASSERT_EQ(checked.entries.size(), 4u);
   for (const CheckedEntry& entry : checked.entries) {
-    EXPECT_EQ(entry.verdict, entry.name == "docs" ? EntryVerdict::Skipped : EntryVerdict::Good)
-        << entry.name;
+    EXPECT_EQ(entry.outcome, entry.name == "docs" ? EntrySkipped : EntryGood) << entry.name;
   }
 }
 
@@ -78,11 +77,10 @@ struct AlterCase {
   uint8_t value;
   bool xorValue;  // XOR instead of set
   int result;
-  std::vector<EntryVerdict> verdicts;
+  std::vector<EntryOutcome> outcomes;
 };
 
 TEST(ArchiveCheck, ResultCodeIsTheInstallationsFirstFailure) {
-  using V = EntryVerdict;
   const AlterCase cases[] = {
       {"damaged data of the last entry",
        3,
@@ -90,16 +88,28 @@ TEST(ArchiveCheck, ResultCodeIsTheInstallationsFirstFailure) {
        0x40,
        true,
        3,
-       {V::Good, V::Skipped, V::Good, V::Bad}},
-      {"unpack version 21", 2, 24, 21, false, 1, {V::Good, V::Skipped, V::Refused, V::Good}},
-      {"unpack version 12", 0, 24, 12, false, 1, {V::Refused, V::Skipped, V::Good, V::Good}},
+       {EntryGood, EntrySkipped, EntryGood, EntryDamaged}},
+      {"unpack version 21",
+       2,
+       24,
+       21,
+       false,
+       1,
+       {EntryGood, EntrySkipped, EntryRefused, EntryGood}},
+      {"unpack version 12",
+       0,
+       24,
+       12,
+       false,
+       1,
+       {EntryRefused, EntrySkipped, EntryGood, EntryGood}},
       {"unpack version 13 is accepted",
        0,
        24,
        13,
        false,
        0,
-       {V::Good, V::Skipped, V::Good, V::Good}},
+       {EntryGood, EntrySkipped, EntryGood, EntryGood}},
       {"first entry continued from another volume", 0, 3, 0x01, true, 2, {}},
       {"a later entry flagged continued is not looked at",
        2,
@@ -107,7 +117,7 @@ TEST(ArchiveCheck, ResultCodeIsTheInstallationsFirstFailure) {
        0x01,
        true,
        0,
-       {V::Good, V::Skipped, V::Good, V::Good}},
+       {EntryGood, EntrySkipped, EntryGood, EntryGood}},
   };
   const Bytes original = sampleArchive();
   const std::vector<size_t> offsets = entryOffsets(original);
@@ -120,9 +130,9 @@ TEST(ArchiveCheck, ResultCodeIsTheInstallationsFirstFailure) {
     image[at] = c.xorValue ? image[at] ^ c.value : c.value;
     const Checked checked = checkImage(image);
     EXPECT_EQ(checked.check.result, c.result) << c.name;
-    ASSERT_EQ(checked.entries.size(), c.verdicts.size()) << c.name;
-    for (size_t i = 0; i < c.verdicts.size(); ++i) {
-      EXPECT_EQ(checked.entries[i].verdict, c.verdicts[i])
+    ASSERT_EQ(checked.entries.size(), c.outcomes.size()) << c.name;
+    for (size_t i = 0; i < c.outcomes.size(); ++i) {
+      EXPECT_EQ(checked.entries[i].outcome, c.outcomes[i])
           << c.name << ": " << checked.entries[i].name;
     }
   }

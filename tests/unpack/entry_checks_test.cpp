@@ -1,5 +1,5 @@
-// The per-entry setup and the checksum verdict the driver and `tvsfx test`
-// share, and the checksum's coverage: exactly the bytes the output accepted.
+// The per-entry setup and the checksum verdict of the extraction loop, and the
+// checksum's coverage: exactly the bytes the output accepted.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,7 +33,7 @@ TEST(EntrySetup, SetsThePerEntryFieldsFromTheHeader) {
     context->archiveStream = archive;
     context->entryHeader.compressedSize = 421;
     context->entryHeader.uncompressedSize = 0x80000001u;
-    beginEntry(context, output, 1);
+    beginEntry(context, output, true);
     EXPECT_EQ(context->runningChecksum, c.startingChecksum) << c.variant;
     EXPECT_EQ(context->skipEntry, 1);
     EXPECT_EQ(context->packedLeft, 421);

@@ -186,9 +186,8 @@ Bytes readWhole(const std::string& path) {
 
 // Where the setup program's search finds the archive in the written file.
 int32_t foundMarkerOffset(const std::string& path) {
-  auto* context = static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)));
+  ArchiveContext* context = allocArchiveContext();
   if (context == nullptr) throw Failure{"out of memory"};
-  buildCrcTable(context);
   int32_t offset = -1;
   context->archiveStream = openShared(path.c_str(), "rb", ShareDenyWrite);
   if (context->archiveStream != nullptr && openArchive(context) != KindNotFound) {
@@ -201,9 +200,8 @@ int32_t foundMarkerOffset(const std::string& path) {
 
 class CrcTable {
  public:
-  CrcTable() : context_(static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)))) {
+  CrcTable() : context_(allocArchiveContext()) {
     if (context_ == nullptr) throw Failure{"out of memory"};
-    buildCrcTable(context_);
   }
   ~CrcTable() { freeAndClear(context_); }
   uint32_t update(uint32_t value, const uint8_t* bytes, size_t count) const {

@@ -33,11 +33,11 @@ int runExtractCommand(int argc, char** argv) {
     std::fprintf(stderr, "%s: path too long\n", argv[2]);
     return ExitUsage;
   }
-  if (fileExists(target.c_str()) != 0) {
+  if (!pathExists(target.c_str())) {
     // createPath reports 3 for a final backslash although it made the
     // directory, so the directory's existence decides.
     createPath(target.c_str());
-    if (fileExists(target.c_str()) != 0) {
+    if (!pathExists(target.c_str())) {
       std::fprintf(stderr, "%s: Cannot create path.\n", target.c_str());
       return ExtractRefused;
     }
@@ -45,5 +45,5 @@ int runExtractCommand(int argc, char** argv) {
   // The run appends a backslash in place: room for it and the NUL.
   std::vector<char> targetBuffer(target.begin(), target.end());
   targetBuffer.resize(target.size() + 2, '\0');
-  return extractArchive(nullptr, argv[1], targetBuffer.data());
+  return extractArchive(nullptr, nullptr, argv[1], targetBuffer.data());
 }

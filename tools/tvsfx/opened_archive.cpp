@@ -4,14 +4,11 @@
 #include <cstdlib>
 
 #include "archive/archive_search.h"
-#include "archive/checksum.h"
 #include "archive/entry_walk.h"
 #include "archive/stream_ops.h"
 
-OpenedArchive::OpenedArchive()
-    : context_(static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)))) {
+OpenedArchive::OpenedArchive() : context_(allocArchiveContext()) {
   if (context_ == nullptr) std::abort();
-  buildCrcTable(context_);
 }
 
 OpenedArchive::~OpenedArchive() {

@@ -13,19 +13,19 @@
 namespace {
 
 void printEntry(const CheckedEntry& entry) {
-  switch (entry.verdict) {
-    case EntryVerdict::Good:
+  switch (entry.outcome) {
+    case EntryGood:
       std::printf("OK  %s\n", entry.name.c_str());
       break;
-    case EntryVerdict::Bad:
-      std::printf("BAD %s\n", entry.name.c_str());
-      break;
-    case EntryVerdict::Refused:
+    case EntryRefused:
       std::printf("BAD %s (unpack version %u)\n", entry.name.c_str(), entry.versionNeeded);
       break;
-    case EntryVerdict::Skipped:
+    case EntrySkipped:
       std::printf("--  %s (%s, skipped)\n", entry.name.c_str(),
                   entry.directory ? "directory" : "volume label");
+      break;
+    default:  // damaged: a check keeps no file and always has its output
+      std::printf("BAD %s\n", entry.name.c_str());
       break;
   }
 }

@@ -52,7 +52,7 @@ bool platformWriteAttributes(const char* path, uint32_t attributes) {
   return mode == (status.st_mode & 07777) || chmod(native.text, mode) == 0;
 }
 
-bool platformDeleteFile(WindowHandle /*owner*/, char* path) {
+bool platformDeleteFile(char* path) {
   NativePath native;
   return toNativePath(path, native) && unlink(native.text) == 0;
 }

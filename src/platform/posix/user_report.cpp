@@ -23,7 +23,7 @@ void endTerminalLine() {
 
 }  // namespace
 
-void platformShowProgress(WindowHandle /*owner*/, const char* name) {
+void platformShowProgress(ProgressLine /*line*/, const char* name) {
   if (isatty(STDOUT_FILENO) == 0) {
     printf("%s\n", name);
     return;

@@ -24,13 +24,12 @@ bool platformWriteAttributes(const char* path, uint32_t attributes) {
   return SetFileAttributesA(path, attributes) != 0;
 }
 
-bool platformDeleteFile(WindowHandle owner, char* path) {
+bool platformDeleteFile(char* path) {
   // Bit 31 of the version value is set on the Windows 95 family.
   if ((GetVersion() & 0x80000000u) != 0) return DeleteFileA(path) != 0;
   // The shell takes a list of names, ended by an empty one: a second NUL.
   path[lstrlenA(path) + 1] = '\0';
   SHFILEOPSTRUCTA operation = {};
-  operation.hwnd = static_cast<HWND>(owner);
   operation.wFunc = FO_DELETE;
   operation.pFrom = path;
   operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;

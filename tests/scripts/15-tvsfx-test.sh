@@ -76,4 +76,4 @@ grep -q "^4 entries, [0-9]* bytes$" "$work/native.solid.rar.out" || fail "solid.
 
 expect_usage_status "$native" test "" "A B" "-x"
 
-finish_stage 20-tvsfx-test "native, sanitizer and Windows verdicts agree on ${#cases[@]} archives"
+finish_stage 15-tvsfx-test "native, sanitizer and Windows verdicts agree on ${#cases[@]} archives"
