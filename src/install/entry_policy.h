@@ -31,7 +31,7 @@ enum RunFailure : int {
 
 // The hooks, called in this order for each entry: wantsOutput, then (for an
 // entry that is decoded and may be written) openOutput, entryDecoding, and
-// endEntry for every entry. Hooks marked optional may be null.
+// endEntry for every entry. Hooks marked optional may be left null.
 struct EntryPolicy {
   void* state;  // handed to every hook
   // False: the run ends after the entry whose failure set its result (the
@@ -41,7 +41,7 @@ struct EntryPolicy {
 
   // Optional: the archive has been found; the stream stands after the archive
   // header's fixed part, which is in archiveHeader.
-  void (*archiveFound)(void* state, ArchiveContext* context);
+  void (*archiveFound)(void* state, ArchiveContext* context) = nullptr;
   // The walk stopped at an entry (entryHeader, fileName). False when its bytes
   // are not to be written although it will be decoded (a kept file).
   bool (*wantsOutput)(void* state, const ArchiveContext* context);
@@ -49,10 +49,10 @@ struct EntryPolicy {
   // which fails the entry with result 1. The policy owns the stream.
   FILE* (*openOutput)(void* state, const ArchiveContext* context);
   // Optional: the entry is about to be decoded (entryHeader and fileName).
-  void (*entryDecoding)(void* state, const ArchiveContext* context);
+  void (*entryDecoding)(void* state, const ArchiveContext* context) = nullptr;
   // The entry has been dealt with; output is what openOutput gave (or null),
   // for the policy to read and release. The stream stands at the next block.
   void (*endEntry)(void* state, const ArchiveContext* context, FILE* output, EntryOutcome outcome);
   // Optional: the run ended for a reason that no entry's outcome shows.
-  void (*runFailed)(void* state, RunFailure failure);
+  void (*runFailed)(void* state, RunFailure failure) = nullptr;
 };

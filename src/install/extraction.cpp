@@ -20,6 +20,7 @@ int firstFailure(int result, int failure) {
   return result != ExtractDone ? result : failure;
 }
 
+// Tells the policy why the run ends and passes the result code on.
 int failRun(const EntryPolicy& policy, RunFailure failure, int result) {
   if (policy.runFailed != nullptr) policy.runFailed(policy.state, failure);
   return result;

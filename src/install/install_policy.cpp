@@ -118,5 +118,10 @@ void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOut
 }  // namespace
 
 EntryPolicy installPolicy(InstallRun* run) {
-  return {run, false, nullptr, wantsOutput, openOutput, showProgress, endEntry, nullptr};
+  return {.state = run,
+          .goesOnAfterFailure = false,
+          .wantsOutput = wantsOutput,
+          .openOutput = openOutput,
+          .entryDecoding = showProgress,
+          .endEntry = endEntry};
 }

@@ -67,8 +67,12 @@ UnpackedArchive unpackArchive(const tvpack::Bytes& image) {
   std::fclose(file);
 
   UnpackedArchive archive;
-  const EntryPolicy collect = {&archive,   true,    archiveFound, wantsOutput,
-                               openOutput, nullptr, endEntry,     nullptr};
+  const EntryPolicy collect = {.state = &archive,
+                               .goesOnAfterFailure = true,
+                               .archiveFound = archiveFound,
+                               .wantsOutput = wantsOutput,
+                               .openOutput = openOutput,
+                               .endEntry = endEntry};
   archive.result = runExtraction(path.c_str(), nullptr, collect);
   std::remove(path.c_str());
   return archive;

@@ -71,8 +71,12 @@ ArchiveCheck checkArchive(const char* path,
     check.result = ExtractNoWindow;
     return check;
   }
-  const EntryPolicy policy = {&run,       true,    nullptr,  wantsOutput,
-                              openOutput, nullptr, endEntry, runFailed};
+  const EntryPolicy policy = {.state = &run,
+                              .goesOnAfterFailure = true,
+                              .wantsOutput = wantsOutput,
+                              .openOutput = openOutput,
+                              .endEntry = endEntry,
+                              .runFailed = runFailed};
   check.result = runExtraction(path, nullptr, policy);
   closeStream(run.sink);
   return check;
