@@ -11,6 +11,7 @@
 
 #include "pack/corpus.h"
 #include "pack/unpacked_archive.h"
+#include "temp_path.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +21,7 @@ namespace {
 class TreePacker : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / (std::string("tv-tree-") + test->name());
-    fs::remove_all(root_);
+    root_ = fixtures::uniqueTempPath("tv-tree");
     fs::create_directories(root_ / "in");
   }
   void TearDown() override {

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "archive/archive_context.h"
 #include "archive/archive_search.h"
 #include "install/extraction.h"
+#include "temp_path.h"
 #include "unpack/decoder_harness.h"
 
 namespace {
@@ -46,20 +45,10 @@ void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOut
   archiveOf(state).entries.push_back(std::move(entry));
 }
 
-// Named after the running test: test programs run side by side.
-std::string imagePath() {
-  static int counter = 0;
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "tv-pack-";
-  if (test != nullptr) name += std::string(test->test_suite_name()) + "-" + test->name() + "-";
-  std::replace(name.begin(), name.end(), '/', '_');
-  return (std::filesystem::temp_directory_path() / (name + std::to_string(++counter))).string();
-}
-
 }  // namespace
 
 UnpackedArchive unpackArchive(const tvpack::Bytes& image) {
-  const std::string path = imagePath();
+  const std::string path = fixtures::uniqueTempPath("tv-pack").string();
   FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr);
   if (file == nullptr) return {};

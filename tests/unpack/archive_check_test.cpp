@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pack/archive_builder.h"
+#include "temp_path.h"
 #include "unpack/sample_data.h"
 
 namespace {
@@ -38,8 +39,7 @@ struct Checked {
 };
 
 Checked checkImage(const Bytes& image) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "tv-archive-check.rar";
+  const std::filesystem::path path = fixtures::uniqueTempPath("tv-archive-check");
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
   std::fwrite(image.data(), 1, image.size(), file);
   std::fclose(file);

@@ -7,6 +7,7 @@
 
 #include "archive/checksum.h"
 #include "pack/block_writer.h"
+#include "temp_path.h"
 #include "unpack/decoder_harness.h"
 #include "unpack/entry_setup.h"
 #include "unpack/lz_decoder.h"
@@ -83,8 +84,7 @@ TEST(EntryChecksum, ComparedAsTheVariantStoresIt) {
 TEST(EntryChecksum, CoversOnlyTheBytesTheOutputAccepted) {
   // An output opened for reading takes nothing: the checksum stays at its
   // start and the verdict is a mismatch, as with a full disk.
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "tv-unpack-readonly.bin";
+  const std::filesystem::path path = fixtures::uniqueTempPath("tv-unpack-readonly");
   {
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
     std::fclose(file);
