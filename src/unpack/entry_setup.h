@@ -8,8 +8,9 @@
 #include "archive/archive_context.h"
 
 // Sets skipEntry, the starting checksum of the archive's variant, the packed
-// and unpacked sizes of entryHeader, inputStream = archiveStream (standing at
-// the entry's first packed byte) and outputStream (null writes nothing).
+// and unpacked sizes of entryHeader (the packed size cut at walkEnd),
+// inputStream = archiveStream (standing at the entry's first packed byte) and
+// outputStream (null writes nothing).
 void beginEntry(ArchiveContext* context, FILE* output, int skip);
 
 // The written bytes match the stored checksum: the complemented CRC-32 for the
