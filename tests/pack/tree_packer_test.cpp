@@ -8,6 +8,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "pack/corpus.h"
 #include "pack/unpacked_archive.h"
@@ -168,6 +170,37 @@ TEST_F(TreePacker, RefusalsLeaveNoOutputBehind) {
   }
 }
 
+TEST_F(TreePacker, NamesWindowsCannotHoldSideBySideAreRefusedNamingBoth) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> files;
+    const char* message;  // part of the error
+  };
+  const Case cases[] = {
+      {"two files", {"inc/xt_MARK.h", "inc/xt_mark.h"}, "inc\\xt_MARK.h and inc\\xt_mark.h"},
+      {"a file where another file's directory is",
+       {"Docs", "docs/readme.txt"},
+       "Docs and docs\\readme.txt"},
+      {"a device name", {"ok.txt", "sub/aux.c"}, "\"aux.c\" is a device name"},
+      {"a name ending in a blank", {"notes "}, "\"notes \" is a device name or ends in a dot"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(in());
+    for (const char* file : c.files) write(in(file), corpus::text(100, 9));
+    PackResult result = pack({});
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    EXPECT_FALSE(fs::exists(out())) << c.what;
+    EXPECT_FALSE(fs::exists(out() + ".tmp")) << c.what;
+  }
+  // Directories that differ only in case merge on Windows and lose nothing.
+  fs::remove_all(in());
+  write(in("Lib/a.h"), corpus::text(100, 10));
+  write(in("lib/b.h"), corpus::text(100, 11));
+  PackResult result = pack({});
+  EXPECT_TRUE(result.ok) << result.error;
+}
+
 TEST(StoredName, JoinsWithBackslashesAndRefusesWhatCannotBeStored) {
   struct Case {
     const char* relative;
@@ -183,7 +216,15 @@ TEST(StoredName, JoinsWithBackslashesAndRefusesWhatCannotBeStored) {
       {"caf\xC3\xA9", ""},
       {"a//b", ""},
       {"../up", ""},
+      {"./here", ""},
       {"what?", ""},
+      {"NUL", ""},
+      {"dir/com1.txt", ""},
+      {"con .txt", ""},
+      {"trailing./x", ""},
+      {"NULL", "NULL"},
+      {"COM10", "COM10"},
+      {".hidden", ".hidden"},
   };
   for (const Case& c : cases) {
     std::string reason;

@@ -2,12 +2,14 @@
 #include "pack/tree_packer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -16,6 +18,7 @@
 #include "archive/archive_search.h"
 #include "archive/checksum.h"
 #include "archive/stream_ops.h"
+#include "install/entry_name.h"
 #include "pack/archive_builder.h"
 #include "pack/block_writer.h"
 #include "pack/chain_encoder.h"
@@ -137,6 +140,35 @@ std::vector<Source> readList(const fs::path& root, const std::string& listPath) 
     sources.push_back(std::move(source));
   }
   return sources;
+}
+
+// Windows takes names that differ only in case for the same name: of two such
+// files one would replace the other, and a file would stand where a directory
+// of another file's path is needed. Directories of the same name apart from
+// case only merge, so they are left alone.
+void refuseNamesEqualApartFromCase(const std::vector<Source>& sources) {
+  struct Seen {
+    std::string name;  // as stored
+    bool directory;
+    const std::string* entry;  // the entry that brought it
+  };
+  std::map<std::string, Seen> seen;  // by the name in lower case
+  auto note = [&](const std::string& name, bool directory, const std::string& entry) {
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto [at, added] = seen.try_emplace(folded, Seen{name, directory, &entry});
+    if (added || at->second.name == name || (directory && at->second.directory)) return;
+    throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
+                  *at->second.entry + " and " + entry};
+  };
+  for (const Source& source : sources) {
+    for (size_t separator = source.name.find('\\'); separator != std::string::npos;
+         separator = source.name.find('\\', separator + 1)) {
+      note(source.name.substr(0, separator), true, source.name);
+    }
+    note(source.name, source.directory, source.name);
+  }
 }
 
 // Checked writes to the temporary output.
@@ -338,8 +370,13 @@ std::string storedName(const std::string& relativePath, std::string* reason) {
     size_t slash = relativePath.find('/', start);
     if (slash == std::string::npos) slash = relativePath.size();
     std::string component = relativePath.substr(start, slash - start);
-    if (component.empty() || component == "." || component == "..") {
-      *reason = "empty, \".\" or \"..\" component";
+    if (component.empty()) {
+      *reason = "empty component";
+      return {};
+    }
+    if (windowsCannotHoldName(component.data(), component.size())) {
+      *reason = "\"" + component +
+                "\" is a device name or ends in a dot or a blank, which Windows cannot hold";
       return {};
     }
     for (unsigned char c : component) {
@@ -393,6 +430,7 @@ PackResult packTree(const PackRequest& request) {
                                    fs::weakly_canonical(temporary)};
     std::vector<Source> sources =
         request.fileList ? readList(root, *request.fileList) : walkTree(root, excluded);
+    refuseNamesEqualApartFromCase(sources);
     result.entries = sources.size();
     {
       Output out(temporary);
