@@ -170,35 +170,65 @@ TEST_F(TreePacker, RefusalsLeaveNoOutputBehind) {
   }
 }
 
-TEST_F(TreePacker, NamesWindowsCannotHoldSideBySideAreRefusedNamingBoth) {
-  struct Case {
-    const char* what;
-    std::vector<const char*> files;
+TEST_F(TreePacker, NamesWindowsCannotHoldAreRefusedBeforeAnythingIsWritten) {
+  // Lists, so that the case runs on a file system that folds case too: there
+  // both lines name the one file written.
+  write(in("inc/xt_MARK.h"), corpus::text(100, 9));
+  write(in("inc/xt_mark.h"), corpus::text(100, 10));
+  write(root_ / "case.txt",
+        {'i', 'n', 'c', '/', 'x', 't', '_', 'M', 'A', 'R', 'K', '.', 'h', '\n',
+         'i', 'n', 'c', '/', 'x', 't', '_', 'm', 'a', 'r', 'k', '.', 'h', '\n'});
+  write(root_ / "device.txt", {'s', 'u', 'b', '/', 'a', 'u', 'x', '.', 'c', '\n'});
+  const struct {
+    const char* list;
     const char* message;  // part of the error
+  } cases[] = {
+      {"case.txt",
+       "differ only in case, which Windows cannot hold side by side: inc\\xt_MARK.h "
+       "and inc\\xt_mark.h"},
+      {"device.txt", "\"aux.c\" is a device name or ends in a dot or a blank"},
   };
-  const Case cases[] = {
-      {"two files", {"inc/xt_MARK.h", "inc/xt_mark.h"}, "inc\\xt_MARK.h and inc\\xt_mark.h"},
-      {"a file where another file's directory is",
-       {"Docs", "docs/readme.txt"},
-       "Docs and docs\\readme.txt"},
-      {"a device name", {"ok.txt", "sub/aux.c"}, "\"aux.c\" is a device name"},
-      {"a name ending in a blank", {"notes "}, "\"notes \" is a device name or ends in a dot"},
-  };
-  for (const Case& c : cases) {
-    fs::remove_all(in());
-    for (const char* file : c.files) write(in(file), corpus::text(100, 9));
-    PackResult result = pack({});
-    EXPECT_FALSE(result.ok) << c.what;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
-    EXPECT_FALSE(fs::exists(out())) << c.what;
-    EXPECT_FALSE(fs::exists(out() + ".tmp")) << c.what;
+  for (const auto& c : cases) {
+    PackRequest request;
+    request.fileList = (root_ / c.list).string();
+    PackResult result = pack(request);
+    EXPECT_FALSE(result.ok) << c.list;
+    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.list << ": " << result.error;
+    EXPECT_FALSE(fs::exists(out())) << c.list;
+    EXPECT_FALSE(fs::exists(out() + ".tmp")) << c.list;
   }
-  // Directories that differ only in case merge on Windows and lose nothing.
-  fs::remove_all(in());
-  write(in("Lib/a.h"), corpus::text(100, 10));
-  write(in("lib/b.h"), corpus::text(100, 11));
+}
+
+TEST_F(TreePacker, DirectoryWalkRefusesFilesThatDifferOnlyInCase) {
+  write(in("README.TXT"), corpus::text(100, 11));
+  write(in("readme.txt"), corpus::text(100, 12));
+  if (read(in("README.TXT").string()) == corpus::text(100, 12)) {
+    GTEST_SKIP() << "the file system holds one file for both names";
+  }
   PackResult result = pack({});
-  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("README.TXT and readme.txt"), std::string::npos) << result.error;
+  EXPECT_FALSE(fs::exists(out()));
+}
+
+TEST(CaseCollision, FilesAndDirectoriesOfOneNameApartFromCase) {
+  const struct {
+    std::vector<StoredEntry> entries;
+    const char* collision;
+  } cases[] = {
+      {{{"inc\\xt_MARK.h", false}, {"inc\\xt_mark.h", false}}, "inc\\xt_MARK.h and inc\\xt_mark.h"},
+      // A file where another entry needs a directory, at any depth.
+      {{{"Docs", false}, {"docs\\readme.txt", false}}, "Docs and docs\\readme.txt"},
+      {{{"a\\B\\c", false}, {"a\\b", false}}, "a\\B\\c and a\\b"},
+      {{{"Docs", true}, {"other", false}, {"docs", false}}, "Docs and docs"},
+      // Directories merge: nothing is lost.
+      {{{"Lib\\a.h", false}, {"lib\\b.h", false}}, ""},
+      {{{"Empty", true}, {"EMPTY\\x", false}}, ""},
+      {{{"a.txt", false}, {"b.txt", false}, {"sub\\a.txt", false}}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(caseCollision(c.entries), c.collision) << c.entries.front().name;
+  }
 }
 
 TEST(StoredName, JoinsWithBackslashesAndRefusesWhatCannotBeStored) {

@@ -142,35 +142,6 @@ std::vector<Source> readList(const fs::path& root, const std::string& listPath) 
   return sources;
 }
 
-// Windows takes names that differ only in case for the same name: of two such
-// files one would replace the other, and a file would stand where a directory
-// of another file's path is needed. Directories of the same name apart from
-// case only merge, so they are left alone.
-void refuseNamesEqualApartFromCase(const std::vector<Source>& sources) {
-  struct Seen {
-    std::string name;  // as stored
-    bool directory;
-    const std::string* entry;  // the entry that brought it
-  };
-  std::map<std::string, Seen> seen;  // by the name in lower case
-  auto note = [&](const std::string& name, bool directory, const std::string& entry) {
-    std::string folded = name;
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto [at, added] = seen.try_emplace(folded, Seen{name, directory, &entry});
-    if (added || at->second.name == name || (directory && at->second.directory)) return;
-    throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
-                  *at->second.entry + " and " + entry};
-  };
-  for (const Source& source : sources) {
-    for (size_t separator = source.name.find('\\'); separator != std::string::npos;
-         separator = source.name.find('\\', separator + 1)) {
-      note(source.name.substr(0, separator), true, source.name);
-    }
-    note(source.name, source.directory, source.name);
-  }
-}
-
 // Checked writes to the temporary output.
 class Output {
  public:
@@ -398,6 +369,34 @@ std::string storedName(const std::string& relativePath, std::string* reason) {
   return name;
 }
 
+std::string caseCollision(const std::vector<StoredEntry>& entries) {
+  struct Seen {
+    std::string name;  // as stored
+    bool directory;
+    const std::string* entry;  // the entry that brought it
+  };
+  std::map<std::string, Seen> seen;  // by the name in lower case
+  std::string collision;
+  // True when name, a directory or not, collides with one seen before.
+  auto collides = [&](const std::string& name, bool directory, const std::string& entry) {
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto [at, added] = seen.try_emplace(folded, Seen{name, directory, &entry});
+    if (added || at->second.name == name || (directory && at->second.directory)) return false;
+    collision = *at->second.entry + " and " + entry;
+    return true;
+  };
+  for (const StoredEntry& entry : entries) {
+    for (size_t separator = entry.name.find('\\'); separator != std::string::npos;
+         separator = entry.name.find('\\', separator + 1)) {
+      if (collides(entry.name.substr(0, separator), true, entry.name)) return collision;
+    }
+    if (collides(entry.name, entry.directory, entry.name)) return collision;
+  }
+  return {};
+}
+
 uint32_t dosDateTimeFromUnix(int64_t seconds) {
   std::time_t time = static_cast<std::time_t>(seconds);
   const std::tm* local = std::localtime(&time);
@@ -430,7 +429,13 @@ PackResult packTree(const PackRequest& request) {
                                    fs::weakly_canonical(temporary)};
     std::vector<Source> sources =
         request.fileList ? readList(root, *request.fileList) : walkTree(root, excluded);
-    refuseNamesEqualApartFromCase(sources);
+    std::vector<StoredEntry> stored;
+    for (const Source& source : sources) stored.push_back({source.name, source.directory});
+    const std::string collision = caseCollision(stored);
+    if (!collision.empty()) {
+      throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
+                    collision};
+    }
     result.entries = sources.size();
     {
       Output out(temporary);

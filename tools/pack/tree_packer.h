@@ -52,6 +52,20 @@ PackResult packTree(const PackRequest& request);
 // character Windows does not allow in names.
 std::string storedName(const std::string& relativePath, std::string* reason);
 
+// A stored name and whether it names a directory.
+struct StoredEntry {
+  std::string name;
+  bool directory;
+};
+
+// Windows takes names that differ only in case for the same name, so of two
+// such files one would replace the other, and a file could stand where
+// another entry needs a directory. Returns "A and B", the first two entries
+// whose names, or the directories on their paths, are equal apart from case
+// where at least one of the two is a file; empty when there are none.
+// Directories whose names differ only in case merge and lose nothing.
+std::string caseCollision(const std::vector<StoredEntry>& entries);
+
 // MS-DOS date and time of a moment, in local time; times before 1980 become
 // 1 January 1980 and after 2107 the last representable second.
 uint32_t dosDateTimeFromUnix(int64_t seconds);
