@@ -48,6 +48,13 @@ class TreePacker : public ::testing::Test {
     request.output = out();
     return packTree(request);
   }
+  // The packer refused with an error that holds message and left nothing at the output.
+  void expectRefused(const PackResult& result, const char* message, const std::string& what) {
+    EXPECT_FALSE(result.ok) << what;
+    EXPECT_NE(result.error.find(message), std::string::npos) << what << ": " << result.error;
+    EXPECT_FALSE(fs::exists(out())) << what;
+    EXPECT_FALSE(fs::exists(out() + ".tmp")) << what;
+  }
 
   fs::path root_;
 };
@@ -162,11 +169,7 @@ TEST_F(TreePacker, RefusalsLeaveNoOutputBehind) {
     PackRequest request;
     if (c.stub) request.stub = (root_ / c.stub).string();
     if (c.list) request.fileList = (root_ / c.list).string();
-    PackResult result = pack(request);
-    EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.name << ": " << result.error;
-    EXPECT_FALSE(fs::exists(out())) << c.name;
-    EXPECT_FALSE(fs::exists(out() + ".tmp")) << c.name;
+    expectRefused(pack(request), c.message, c.name);
   }
 }
 
@@ -179,24 +182,14 @@ TEST_F(TreePacker, NamesWindowsCannotHoldAreRefusedBeforeAnythingIsWritten) {
         {'i', 'n', 'c', '/', 'x', 't', '_', 'M', 'A', 'R', 'K', '.', 'h', '\n',
          'i', 'n', 'c', '/', 'x', 't', '_', 'm', 'a', 'r', 'k', '.', 'h', '\n'});
   write(root_ / "device.txt", {'s', 'u', 'b', '/', 'a', 'u', 'x', '.', 'c', '\n'});
-  const struct {
-    const char* list;
-    const char* message;  // part of the error
-  } cases[] = {
-      {"case.txt",
-       "differ only in case, which Windows cannot hold side by side: inc\\xt_MARK.h "
-       "and inc\\xt_mark.h"},
-      {"device.txt", "\"aux.c\" is a device name or ends in a dot or a blank"},
-  };
-  for (const auto& c : cases) {
-    PackRequest request;
-    request.fileList = (root_ / c.list).string();
-    PackResult result = pack(request);
-    EXPECT_FALSE(result.ok) << c.list;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.list << ": " << result.error;
-    EXPECT_FALSE(fs::exists(out())) << c.list;
-    EXPECT_FALSE(fs::exists(out() + ".tmp")) << c.list;
-  }
+  PackRequest request;
+  request.fileList = (root_ / "case.txt").string();
+  expectRefused(pack(request),
+                "differ only in case, which Windows cannot hold side by side: inc\\xt_MARK.h and "
+                "inc\\xt_mark.h",
+                "case");
+  request.fileList = (root_ / "device.txt").string();
+  expectRefused(pack(request), "\"aux.c\" is a device name or ends in a dot or a blank", "device");
 }
 
 TEST_F(TreePacker, DirectoryWalkRefusesFilesThatDifferOnlyInCase) {
@@ -205,10 +198,7 @@ TEST_F(TreePacker, DirectoryWalkRefusesFilesThatDifferOnlyInCase) {
   if (read(in("README.TXT").string()) == corpus::text(100, 12)) {
     GTEST_SKIP() << "the file system holds one file for both names";
   }
-  PackResult result = pack({});
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("README.TXT and readme.txt"), std::string::npos) << result.error;
-  EXPECT_FALSE(fs::exists(out()));
+  expectRefused(pack({}), "README.TXT and readme.txt", "directory walk");
 }
 
 TEST(CaseCollision, FilesAndDirectoriesOfOneNameApartFromCase) {
