@@ -35,6 +35,8 @@ struct ArchiveContext {
   int32_t archiveHeaderBytesRead; // bytes of the archive header openArchive consumed: 13
   int32_t blockPosition;          // offset of the block header the walk read last
   int32_t nextBlockPosition;      // offset of the block after it
+  int32_t walkEnd;                // offset where the archive's bytes end (a signature appended
+                                  // after it starts there), set by openArchive; 0: the file's end
 
   // --- per entry, set by the driver before unpackEntry ---
   FILE* inputStream;         // packed bytes come from here (the archive stream)

@@ -1,10 +1,14 @@
 // Per-entry fields and the checksum verdict of one entry.
 #include "unpack/entry_setup.h"
 
+#include "archive/block_walk.h"
+
 void beginEntry(ArchiveContext* context, FILE* output, bool skip) {
   context->skipEntry = skip ? 1 : 0;
   context->runningChecksum = context->archiveVariant == VariantOld ? 0 : 0xFFFFFFFFu;
-  context->packedLeft = static_cast<int32_t>(context->entryHeader.compressedSize);
+  // Packed data that would run past the archive's end is read only up to it.
+  context->packedLeft =
+      bytesBeforeWalkEnd(context, static_cast<int32_t>(context->entryHeader.compressedSize));
   context->unpackedLeft = static_cast<int32_t>(context->entryHeader.uncompressedSize);
   context->inputStream = context->archiveStream;
   context->outputStream = output;

@@ -8,8 +8,9 @@
 
 // Sets skipEntry (skip: the bytes are not written, so no checksum is kept),
 // the starting checksum of the archive's variant, the packed and unpacked
-// sizes of entryHeader, inputStream = archiveStream (standing at the entry's
-// first packed byte) and outputStream (null writes nothing).
+// sizes of entryHeader (the packed size cut at walkEnd), inputStream =
+// archiveStream (standing at the entry's first packed byte) and outputStream
+// (null writes nothing).
 void beginEntry(ArchiveContext* context, FILE* output, bool skip);
 
 // The written bytes match the stored checksum: the complemented CRC-32 for the

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the x86_64 SETUP.EXE end to end under Wine on an Xvfb screen, driven by
-# setup_driver.exe as a person would use it, in six scenarios. Each scenario
+# setup_driver.exe as a person would use it, in seven scenarios. Each scenario
 # gets its own Wine prefix, copied from one pristine template made per run
 # (copying takes a second, booting a prefix fifteen). Every scenario compares
 # the driver's whole transcript with the one expected, then checks the disk,
@@ -23,7 +23,7 @@ setup=${TV_E2E_SETUP:-$build/SETUP.EXE}
 payload=${TV_E2E_PAYLOAD:-$build/demo-payload}
 tools=$build/tests/e2e
 out=${TV_E2E_OUTPUT:-$repo/build/e2e-output}
-scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6}
+scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6 7}
 source "$repo/scripts/lib/wine-prefix"
 source "$repo/scripts/lib/xvfb-screen"
 wine=$TV_WINE
@@ -33,7 +33,7 @@ source "$repo/tests/e2e/checks.sh"
 unset WINEPREFIX
 
 for needed in "$setup" "$tools/setup_driver.exe" "$tools/payload_probe.exe" \
-  "$tools/shortcut_target.exe"; do
+  "$tools/shortcut_target.exe" "$tools/planted.dll" "$tools/load_by_name.exe"; do
   [ -f "$needed" ] || fail "missing $needed (build the win64 preset first)"
 done
 [ -d "$payload" ] || fail "missing payload folder $payload"
@@ -228,6 +228,44 @@ exit code 0"
     fail "s6: TARNZIP.SET was overwritten: $(head -c 200 "$settings")"
   check_installed "$(on_c 'C:\Keep')" TARNZIP.SET
   check_recorded 'C:\Keep\'
+}
+
+# ---- scenario 7: DLLs planted beside SETUP.EXE never run ---------------------
+# SETUP.EXE in a Downloads folder beside planted.dll copies under the names of
+# the DLLs the setup process loads on demand under Wine (WINEDEBUG=+loaddll:
+# shell32 with shcore and shlwapi, uxtheme, imm32, ole32 ...) and ones Windows
+# programs are known to load from their folder (dwmapi, cryptbase, profapi,
+# userenv). A program that searches its own folder runs them; a whole
+# installation, over an existing file so that shell32 is loaded to delete it,
+# must run none.
+planted_dlls="shcore shlwapi shell32 uxtheme imm32 ole32 combase rpcrt4 oleaut32 comctl32
+  version sechost ucrtbase win32u zlib1 dwmapi cryptbase profapi userenv"
+scenario_7() {
+  fresh_prefix 7
+  local downloads name ran
+  downloads=$(on_c 'C:\Downloads')
+  mkdir -p "$downloads"
+  cp "$setup" "$downloads/SETUP.EXE"
+  cp "$tools/load_by_name.exe" "$downloads/"
+  for name in $planted_dlls; do cp "$tools/planted.dll" "$downloads/$name.dll"; done
+  "$wine" "$downloads/load_by_name.exe" shcore.dll >"$out/s7-control.txt" 2>&1 || true
+  [ -f "$downloads/shcore.dll.ran" ] ||
+    fail "s7: the planted shcore.dll did not run when loaded by name: $(cat "$out/s7-control.txt")"
+  rm "$downloads"/*.ran
+  mkdir -p "$(on_c 'C:\Planted')"
+  echo "an older version" >"$(on_c 'C:\Planted\QVTX.EXE')"
+
+  drive s7 "$downloads/SETUP.EXE" find type 'C:\Planted' ok registry
+  expect_transcript s7 "$opening
+typed [C:\\Planted]
+$success
+dialog closed
+registry [C:\\Planted]
+exit code 0"
+  stop_prefix
+  ran=$(cd "$downloads" && ls -- *.ran 2>/dev/null || true)
+  [ -z "$ran" ] || fail "s7: planted DLLs ran inside SETUP.EXE: $ran"
+  check_installed "$(on_c 'C:\Planted')"
 }
 
 for scenario in $scenarios; do

@@ -257,14 +257,30 @@ TEST(Extraction, FileThatCannotBeCreatedIsReportedWithItsFullName) {
 }
 
 TEST(Extraction, UnsafeNamesAreRefusedAndNothingAppearsOutsideTheTarget) {
-  const char* names[] = {"..\\ESCAPE.TXT",
-                         "A\\..\\..\\ESCAPE.TXT",
-                         "\\ROOTED.TXT",
-                         "C:\\DRIVE.TXT",
-                         "C:DRIVE.TXT",
-                         "A\\\\B.TXT",
-                         "..",
-                         "../VICTIM.TXT"};
+  const char* names[] = {
+      "..\\ESCAPE.TXT",
+      "A\\..\\..\\ESCAPE.TXT",
+      "\\ROOTED.TXT",
+      "C:\\DRIVE.TXT",
+      "C:DRIVE.TXT",
+      "A\\\\B.TXT",
+      "..",
+      "../VICTIM.TXT",
+      // Devices (under Wine COM1 reached a serial port) and names that Windows
+      // would store under another name.
+      "NUL",
+      "AUX",
+      "COM1",
+      "nul.txt",
+      "SUB\\NUL",
+      "AUX ",
+      "NUL.",
+      "CONIN$",
+      "lpt9.x",
+      "CON.d",
+      "con .txt",
+      "VICTIM.TXT.",
+  };
   for (const char* name : names) {
     ScratchDir scratch;
     // A file beside the target that a refused entry must leave as it is: not
@@ -283,6 +299,18 @@ TEST(Extraction, UnsafeNamesAreRefusedAndNothingAppearsOutsideTheTarget) {
     EXPECT_EQ(tvtest::readFile(scratch.path() / "VICTIM.TXT"), "mine");
     EXPECT_TRUE(tvtest::isWritable(scratch.path() / "VICTIM.TXT")) << name;
   }
+}
+
+TEST(Extraction, NamesThatOnlyResembleDevicesAreInstalled) {
+  ScratchDir scratch;
+  Bytes image = archiveStart();
+  for (const char* name : {"NULL", "COM10", "COM0", "a.b.c", "AUXILIARY", ".hidden"}) {
+    appendEntryHeader(image, emptyEntry(name));
+  }
+  const auto run = extractImage(scratch, image);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(treeOf(scratch.path() / "T"), ".hidden\nAUXILIARY\nCOM0\nCOM10\nNULL\na.b.c\n");
+  EXPECT_EQ(run.messages, "");
 }
 
 TEST(Extraction, OutputNameLongerThan259CharactersIsRefused) {

@@ -2,12 +2,14 @@
 #include "pack/tree_packer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -16,6 +18,7 @@
 #include "archive/archive_search.h"
 #include "archive/checksum.h"
 #include "archive/stream_ops.h"
+#include "install/entry_name.h"
 #include "pack/archive_builder.h"
 #include "pack/block_writer.h"
 #include "pack/chain_encoder.h"
@@ -336,8 +339,13 @@ std::string storedName(const std::string& relativePath, std::string* reason) {
     size_t slash = relativePath.find('/', start);
     if (slash == std::string::npos) slash = relativePath.size();
     std::string component = relativePath.substr(start, slash - start);
-    if (component.empty() || component == "." || component == "..") {
-      *reason = "empty, \".\" or \"..\" component";
+    if (component.empty()) {
+      *reason = "empty component";
+      return {};
+    }
+    if (windowsCannotHoldName(component.data(), component.size())) {
+      *reason = "\"" + component +
+                "\" is a device name or ends in a dot or a blank, which Windows cannot hold";
       return {};
     }
     for (unsigned char c : component) {
@@ -357,6 +365,34 @@ std::string storedName(const std::string& relativePath, std::string* reason) {
     start = slash + 1;
   }
   return name;
+}
+
+std::string caseCollision(const std::vector<StoredEntry>& entries) {
+  struct Seen {
+    std::string name;  // as stored
+    bool directory;
+    const std::string* entry;  // the entry that brought it
+  };
+  std::map<std::string, Seen> seen;  // by the name in lower case
+  std::string collision;
+  // True when name, a directory or not, collides with one seen before.
+  auto collides = [&](const std::string& name, bool directory, const std::string& entry) {
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto [at, added] = seen.try_emplace(folded, Seen{name, directory, &entry});
+    if (added || at->second.name == name || (directory && at->second.directory)) return false;
+    collision = *at->second.entry + " and " + entry;
+    return true;
+  };
+  for (const StoredEntry& entry : entries) {
+    for (size_t separator = entry.name.find('\\'); separator != std::string::npos;
+         separator = entry.name.find('\\', separator + 1)) {
+      if (collides(entry.name.substr(0, separator), true, entry.name)) return collision;
+    }
+    if (collides(entry.name, entry.directory, entry.name)) return collision;
+  }
+  return {};
 }
 
 uint32_t dosDateTimeFromUnix(int64_t seconds) {
@@ -391,6 +427,13 @@ PackResult packTree(const PackRequest& request) {
                                    fs::weakly_canonical(temporary)};
     std::vector<Source> sources =
         request.fileList ? readList(root, *request.fileList) : walkTree(root, excluded);
+    std::vector<StoredEntry> stored;
+    for (const Source& source : sources) stored.push_back({source.name, source.directory});
+    const std::string collision = caseCollision(stored);
+    if (!collision.empty()) {
+      throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
+                    collision};
+    }
     result.entries = sources.size();
     {
       Output out(temporary);
