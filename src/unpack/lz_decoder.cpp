@@ -166,7 +166,6 @@ void decodeSteps(ArchiveContext* context) {
   StallGuard guard;
   guard.armed = false;
   uint8_t* window = context->windowBase;
-  const uint8_t* buffer = context->inputBuffer;
   LoopFields fields;
   loadFields(context, fields);
   LoopBits& bits = fields.bits;
@@ -184,7 +183,7 @@ void decodeSteps(ArchiveContext* context) {
     // The symbol is looked up in the bits the last step left, while the
     // refill's load runs beside it.
     const uint32_t code = peekCode(bits, &context->mainTable);
-    refillBits(bits, buffer);
+    refillBits(bits, context->inputBuffer);
     const uint32_t symbol = takeCode(bits, code);
     fields.decodedSymbol = symbol;
 
@@ -196,7 +195,7 @@ void decodeSteps(ArchiveContext* context) {
     } else if (symbol >= FirstLongMatch) {
       const uint32_t slot = symbol - FirstLongMatch;
       uint32_t length = lengthBase[slot] + MinLongMatch + takeNumber(bits, lengthExtraBits[slot]);
-      refillBits(bits, buffer);
+      refillBits(bits, context->inputBuffer);
       const uint32_t distanceSlot = takeCode(bits, peekCode(bits, &context->distanceTable));
       fields.decodedSymbol = distanceSlot;
       const uint32_t distance =
