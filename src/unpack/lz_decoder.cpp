@@ -93,12 +93,10 @@ static_assert(56 - (MaxCodeLength + MaxCodeLength + 5) >= PeekBits);
 // ------------------------------------------------------------------ main loop
 
 // The fields the loop changes on every step, held in locals while it runs.
-// flushedPos is only read here; flushWindow changes it.
 struct LoopFields {
   LoopBits bits;
-  uint32_t writePos, flushedPos;
+  uint32_t writePos;
   int32_t unpackedLeft;
-  uint32_t decodedSymbol;
 };
 
 // Loads the bits from inputPos/inputBit on. Above MainRefillAbove (after a
@@ -119,9 +117,7 @@ void loadBits(const ArchiveContext* context, LoopBits& bits) {
 void loadFields(const ArchiveContext* context, LoopFields& fields) {
   loadBits(context, fields.bits);
   fields.writePos = context->writePos;
-  fields.flushedPos = context->flushedPos;
   fields.unpackedLeft = context->unpackedLeft;
-  fields.decodedSymbol = context->decodedSymbol;
 }
 
 void storeFields(ArchiveContext* context, const LoopFields& fields) {
@@ -130,7 +126,6 @@ void storeFields(ArchiveContext* context, const LoopFields& fields) {
   context->inputBit = position & 7;
   context->writePos = fields.writePos;
   context->unpackedLeft = fields.unpackedLeft;
-  context->decodedSymbol = fields.decodedSymbol;
 }
 
 // A step top past this bit position has more to do than decode: refill when
@@ -144,13 +139,30 @@ int32_t stepCheckAbove(const ArchiveContext* context) {
   return lastPos < 0 ? -1 : lastPos * 8 + 7;
 }
 
-// The refill and the end-of-data bound at a step top; false when the entry
-// ends here. The fields are current in the record and in the locals after it.
-bool continueAtStepTop(ArchiveContext* context, LoopFields& fields) {
-  storeFields(context, fields);
-  if (context->inputPos > MainRefillAbove) refillInput(context, false);
-  loadFields(context, fields);
-  return !pastPackedEnd(context);
+// The work a step top may have besides decoding, in the order the format
+// gives it: the refill, the end-of-data bound (false: the entry ends here),
+// then the flush. Returns how many step tops from this one on are sure to
+// have none of it: a step consumes at most MainStepBits and produces at most
+// MaxStepOutput bytes (a table read, which may consume more, counts again).
+bool serveStepTop(ArchiveContext* context, LoopFields& fields, uint32_t& quietSteps) {
+  if (static_cast<int32_t>(bitPosition(fields.bits)) > stepCheckAbove(context)) {
+    storeFields(context, fields);
+    if (context->inputPos > MainRefillAbove) refillInput(context, false);
+    loadFields(context, fields);
+    if (pastPackedEnd(context)) return false;
+  }
+  if (unflushedNearlyFull(context->flushedPos, fields.writePos)) {
+    context->writePos = fields.writePos;
+    flushWindow(context);
+  }
+  const uint32_t bitsToCheck = static_cast<uint32_t>(
+      stepCheckAbove(context) - static_cast<int32_t>(bitPosition(fields.bits)));
+  const uint32_t roomToFlush =
+      WindowSize - FlushMargin - ((fields.writePos - context->flushedPos) & WindowMask);
+  const uint32_t byBits = bitsToCheck / MainStepBits + 1;
+  const uint32_t byRoom = roomToFlush / MaxStepOutput + 1;
+  quietSteps = byBits < byRoom ? byBits : byRoom;
+  return true;
 }
 
 inline void takeMatch(ArchiveContext* context, LoopFields& fields, uint32_t length,
@@ -169,23 +181,15 @@ void decodeSteps(ArchiveContext* context) {
   LoopFields fields;
   loadFields(context, fields);
   LoopBits& bits = fields.bits;
-  int32_t checkAbove = stepCheckAbove(context);
+  uint32_t quietSteps = 0;
   do {
-    if (static_cast<int32_t>(bitPosition(bits)) > checkAbove) {
-      if (!continueAtStepTop(context, fields)) break;
-      checkAbove = stepCheckAbove(context);
-    }
-    if (unflushedNearlyFull(fields.flushedPos, fields.writePos)) {
-      context->writePos = fields.writePos;
-      flushWindow(context);
-      fields.flushedPos = context->flushedPos;
-    }
+    if (quietSteps == 0 && !serveStepTop(context, fields, quietSteps)) break;
+    --quietSteps;
     // The symbol is looked up in the bits the last step left, while the
     // refill's load runs beside it.
     const uint32_t code = peekCode(bits, &context->mainTable);
     refillBits(bits, context->inputBuffer);
     const uint32_t symbol = takeCode(bits, code);
-    fields.decodedSymbol = symbol;
 
     if (symbol < RepeatLastMatch) {
       // Literal.
@@ -197,7 +201,6 @@ void decodeSteps(ArchiveContext* context) {
       uint32_t length = lengthBase[slot] + MinLongMatch + takeNumber(bits, lengthExtraBits[slot]);
       refillBits(bits, context->inputBuffer);
       const uint32_t distanceSlot = takeCode(bits, peekCode(bits, &context->distanceTable));
-      fields.decodedSymbol = distanceSlot;
       const uint32_t distance =
           distanceBase[distanceSlot] + 1 + takeNumber(bits, distanceExtraBits[distanceSlot]);
       length += (distance >= LongerFrom8K) + (distance >= LongerFrom256K);
@@ -211,7 +214,6 @@ void decodeSteps(ArchiveContext* context) {
       const uint32_t age = symbol - RepeatLastMatch;  // 1 = newest
       const uint32_t distance = context->recentDistances[(context->recentIndex - age) & 3];
       const uint32_t slot = takeCode(bits, peekCode(bits, &context->repeatLengthTable));
-      fields.decodedSymbol = slot;
       uint32_t length = lengthBase[slot] + MinRepeatMatch + takeNumber(bits, lengthExtraBits[slot]);
       length +=
           (distance >= LongerFrom257) + (distance >= LongerFrom8K) + (distance >= LongerFrom256K);
@@ -221,14 +223,17 @@ void decodeSteps(ArchiveContext* context) {
       // guard looks at the whole state.
       if (context->prevLength == 0) {
         storeFields(context, fields);
+        context->decodedSymbol = symbol;
         if (stallDetected(context, &guard)) break;
       }
       takeMatch(context, fields, context->prevLength, context->prevDistance);
     } else {
       storeFields(context, fields);
+      context->decodedSymbol = symbol;
       if (stallDetected(context, &guard)) break;
       readCodeTables(context);
       loadFields(context, fields);
+      quietSteps = 0;
     }
   } while (fields.unpackedLeft >= 0);
   storeFields(context, fields);

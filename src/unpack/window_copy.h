@@ -1,11 +1,12 @@
 // Copying a match inside the window. The format defines a match as a copy one
 // byte at a time in increasing order, modulo the ring, so that a distance
 // shorter than the length repeats the last bytes. Most matches neither wrap
-// nor overlap closely; those are copied in 8-byte steps with the same result.
-// Nothing is ever written beyond the match: the bytes after it in the ring
+// nor overlap closely; those are copied in 8-byte blocks with the same
+// result. Nothing after the match changes: the bytes behind it in the ring
 // are the oldest history, which later matches may still copy.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -13,31 +14,39 @@
 
 namespace windowcopy {
 
-template <int N>
-inline void copyBlock(uint8_t* to, const uint8_t* from) {
-  uint8_t block[N];
-  std::memcpy(block, from, N);
-  std::memcpy(to, block, N);
+inline uint64_t load8(const uint8_t* at) {
+  uint64_t block;
+  std::memcpy(&block, at, sizeof(block));
+  return block;
 }
 
-// A forward copy with the source at least 8 bytes behind the destination:
-// every block reads only bytes that are final (older history or written by
-// an earlier block). The last block may overlap the one before; it rewrites
-// the same values.
+inline void store8(uint8_t* at, uint64_t block) {
+  std::memcpy(at, &block, sizeof(block));
+}
+
+// Writes the first n (0..8) bytes of `from` over `to` and puts the rest of the
+// eight bytes back as they were, without a branch on n. Both targets are
+// little-endian: the first bytes are the low ones.
+static_assert(std::endian::native == std::endian::little);
+inline void copyUpTo8(uint8_t* to, const uint8_t* from, uint32_t n) {
+  const uint64_t mask = n != 0 ? ~uint64_t{0} >> (64 - 8 * n) : 0;
+  store8(to, (load8(from) & mask) | (load8(to) & ~mask));
+}
+
+// A forward copy with the source at least 8 bytes behind the destination, 16
+// bytes of room at both: every block reads only bytes that are final (older
+// history or written by an earlier block). Matches of up to 16 bytes, most of
+// them, take two blocks and no branch on their length. Longer ones go in
+// whole blocks, the last one overlapping the one before with the same values.
 inline void copyFarBehind(uint8_t* to, const uint8_t* from, uint32_t length) {
-  if (length >= 8) {
-    uint32_t i = 0;
-    for (; i + 8 < length; i += 8) copyBlock<8>(to + i, from + i);
-    copyBlock<8>(to + length - 8, from + length - 8);
-  } else if (length >= 4) {
-    copyBlock<4>(to, from);
-    copyBlock<4>(to + length - 4, from + length - 4);
-  } else if (length >= 2) {
-    copyBlock<2>(to, from);
-    copyBlock<2>(to + length - 2, from + length - 2);
-  } else if (length == 1) {
-    to[0] = from[0];
+  if (length <= 16) {
+    const uint32_t first = length < 8 ? length : 8;
+    copyUpTo8(to, from, first);
+    copyUpTo8(to + 8, from + 8, length - first);
+    return;
   }
+  for (uint32_t i = 0; i + 8 < length; i += 8) store8(to + i, load8(from + i));
+  store8(to + length - 8, load8(from + length - 8));
 }
 
 }  // namespace windowcopy
@@ -46,8 +55,10 @@ inline void copyFarBehind(uint8_t* to, const uint8_t* from, uint32_t length) {
 // result of the byte-at-a-time copy; returns the position after the match.
 inline uint32_t copyInWindow(uint8_t* window, uint32_t to, uint32_t distance, uint32_t length) {
   uint32_t from = (to - distance) & WindowMask;
-  // Fast paths: neither end wraps, so no position needs the modulo.
-  if (length <= WindowSize - to && length <= WindowSize - from) {
+  // Fast paths: neither end wraps, so no position needs the modulo; for the
+  // block copy 16 bytes at both ends lie inside the window.
+  const uint32_t reach = length > 16 ? length : 16;
+  if (reach <= WindowSize - to && reach <= WindowSize - from) {
     uint8_t* out = window + to;
     const uint8_t* in = window + from;
     if (from < to) {
