@@ -29,7 +29,8 @@ inline void store8(uint8_t* at, uint64_t block) {
 // little-endian: the first bytes are the low ones.
 static_assert(std::endian::native == std::endian::little);
 inline void copyUpTo8(uint8_t* to, const uint8_t* from, uint32_t n) {
-  const uint64_t mask = n != 0 ? ~uint64_t{0} >> (64 - 8 * n) : 0;
+  // Two shifts of 4n bits each, so that n = 8 shifts all ones out.
+  const uint64_t mask = ~((~uint64_t{0} << (4 * n)) << (4 * n));
   store8(to, (load8(from) & mask) | (load8(to) & ~mask));
 }
 
