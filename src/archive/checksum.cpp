@@ -18,8 +18,10 @@
 
 namespace {
 
+// Zero-filled until buildCrcTable runs. Placed in .bss by name: with data
+// sections MinGW would otherwise give the 8 KB room in the program file.
 constexpr int SliceCount = 8;
-uint32_t crcSlices[SliceCount][256];
+__attribute__((section(".bss"))) uint32_t crcSlices[SliceCount][256];
 bool foldingAvailable;
 
 // Runs shorter than this are not worth the folding's set-up and final reduction.
