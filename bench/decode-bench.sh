@@ -7,19 +7,14 @@
 # tar, `zstd -t` of a `zstd -19` one and `xz -t` of an `xz -6` one. Prints
 # wall time, speed in MB of unpacked output per second, user time and peak
 # memory, then a line per target.
-#   usage: bench/decode-bench.sh [BUILD_DIR] [RUNS]   (default: build/native, 5)
+#   usage: bench/decode-bench.sh [BUILD_DIR] [RUNS]   (default: build/native, 10)
 set -euo pipefail
 source "$(dirname "$0")/bench-setup.sh"
 source bench/measure.sh
-runs=${2:-5}
-if [ ! -f "$work/payload.rar" ] || [ "$tvsfx" -nt "$work/payload.rar" ]; then
-  "$tvsfx" pack -o "$work/payload.rar" "$work/payload" >/dev/null
-fi
-[ -f "$work/payload.tar" ] || tar cf "$work/payload.tar" -C "$work/payload" .
-[ -f "$work/payload.tar.gz" ] || gzip -9 -k -f "$work/payload.tar"
+runs=${2:-10}
+packPayload
 [ -f "$work/payload.tar.zst" ] || zstd -q -19 -T2 -k -f "$work/payload.tar"
 [ -f "$work/payload.tar.xz" ] || xz -6 -T2 -k -f "$work/payload.tar"
-mb=$(find "$work/payload" -type f -printf '%s\n' | awk '{ s += $1 } END { print s / 1048576 }')
 
 tvsfx_test=$(bestOf "$runs" "$tvsfx" test "$work/payload.rar")
 gzip_test=$(bestOf "$runs" gzip -t "$work/payload.tar.gz")

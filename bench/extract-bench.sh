@@ -3,17 +3,12 @@
 # several, `tvsfx extract` of the packed payload of make-payload.sh into a
 # fresh directory next to `tar -xzf` of the same files as a `gzip -9` tar
 # into a fresh directory, with peak memory, then a line per target.
-#   usage: bench/extract-bench.sh [BUILD_DIR] [RUNS]   (default: build/native, 5)
+#   usage: bench/extract-bench.sh [BUILD_DIR] [RUNS]   (default: build/native, 10)
 set -euo pipefail
 source "$(dirname "$0")/bench-setup.sh"
 source bench/measure.sh
-runs=${2:-5}
-if [ ! -f "$work/payload.rar" ] || [ "$tvsfx" -nt "$work/payload.rar" ]; then
-  "$tvsfx" pack -o "$work/payload.rar" "$work/payload" >/dev/null
-fi
-[ -f "$work/payload.tar" ] || tar cf "$work/payload.tar" -C "$work/payload" .
-[ -f "$work/payload.tar.gz" ] || gzip -9 -k -f "$work/payload.tar"
-mb=$(find "$work/payload" -type f -printf '%s\n' | awk '{ s += $1 } END { print s / 1048576 }')
+runs=${2:-10}
+packPayload
 target=$work/extracted
 
 freshTarget() { rm -rf "$target" && mkdir -p "$target"; }

@@ -1,6 +1,18 @@
-# Sourced by the decoder and extraction benchmarks: timing of peer commands
+# Sourced by the decoder and extraction benchmarks after bench-setup.sh: the
+# payload packed by tvsfx and as a gzip -9 tar, and timing of peer commands
 # side by side on a shared machine, where only the best of several runs says
 # something about the code rather than about the neighbours.
+
+# Packs the payload into $work/payload.rar (again whenever tvsfx is newer) and
+# $work/payload.tar.gz, and sets mb to the payload's size in MB.
+packPayload() {
+  if [ ! -f "$work/payload.rar" ] || [ "$tvsfx" -nt "$work/payload.rar" ]; then
+    "$tvsfx" pack -o "$work/payload.rar" "$work/payload" >/dev/null
+  fi
+  [ -f "$work/payload.tar" ] || tar cf "$work/payload.tar" -C "$work/payload" .
+  [ -f "$work/payload.tar.gz" ] || gzip -9 -k -f "$work/payload.tar"
+  mb=$(find "$work/payload" -type f -printf '%s\n' | awk '{ s += $1 } END { print s / 1048576 }')
+}
 
 # runOnce COMMAND...: prints "WALL USER PEAK_KB" of one run, output discarded.
 runOnce() {
