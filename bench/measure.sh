@@ -1,7 +1,9 @@
 # Sourced by the decoder and extraction benchmarks after bench-setup.sh: the
 # payload packed by tvsfx and as a gzip -9 tar, and timing of peer commands
 # side by side on a shared machine, where only the best of several runs says
-# something about the code rather than about the neighbours.
+# something about the code rather than about the neighbours. A command that
+# fails ends the benchmark.
+shopt -s inherit_errexit
 
 # Packs the payload into $work/payload.rar (again whenever tvsfx is newer) and
 # $work/payload.tar.gz, and sets mb to the payload's size in MB.
@@ -18,10 +20,14 @@ packPayload() {
 runOnce() {
   local start end user rss
   start=$(date +%s.%N)
-  /usr/bin/time -f '%U %M' -o "$work/time.out" "$@" >/dev/null 2>&1 || true
+  if ! /usr/bin/time -f '%U %M' -o "$work/time.out" "$@" >/dev/null 2>&1; then
+    echo "failed: $*" >&2
+    return 1
+  fi
   end=$(date +%s.%N)
   read -r user rss <"$work/time.out"
-  awk -v s="$start" -v e="$end" -v u="$user" -v m="$rss" 'BEGIN { printf "%.4f %.2f %d\n", e - s, u, m }'
+  awk -v s="$start" -v e="$end" -v u="$user" -v m="$rss" \
+    'BEGIN { printf "%.4f %.2f %d\n", e - s, u, m }'
 }
 
 # bestOf N [--before SETUP] COMMAND...: the least wall and user time and the
@@ -44,7 +50,8 @@ bestOf() {
 # row LABEL "WALL USER PEAK_KB" MB: one line of the table.
 row() {
   echo "$2" | awk -v l="$1" -v mb="$3" '{
-    printf "%-28s %8.3f s %8.1f MB/s  user %6.2f s  peak %6.1f MB\n", l, $1, mb / $1, $2, $3 / 1024 }'
+    printf "%-28s %8.3f s %8.1f MB/s  user %6.2f s  peak %6.1f MB\n",
+      l, $1, mb / $1, $2, $3 / 1024 }'
 }
 
 # verdict TEXT MET(0/1): the line a target gets.

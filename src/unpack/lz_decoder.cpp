@@ -49,16 +49,19 @@ struct LoopBits {
   uint32_t next;
 };
 
+constexpr uint32_t RefilledBits = 56;  // at least this many loaded after a refill
+
 // A refill loads eight bytes from at most 8 bytes past the byte holding the
 // next unread bit. At a step top that byte is at most MainRefillAbove, and a
-// long match refills once more after its length bits.
+// long match refills once more after its main symbol and length bits.
 constexpr uint32_t LoadReach = 8 + sizeof(uint64_t);
-static_assert(MainRefillAbove + bytesAhead(MaxCodeLength + 5) + LoadReach <= InputBufferSize);
+static_assert(MainRefillAbove + bytesAhead(MaxCodeLength + MaxLengthExtraBits) + LoadReach <=
+              InputBufferSize);
 
 inline void refillBits(LoopBits& bits, const uint8_t* buffer) {
   bits.word |= peekWord(buffer + bits.next) >> bits.count;
   bits.next += (63 - bits.count) >> 3;
-  bits.count |= 56;
+  bits.count |= RefilledBits;
 }
 
 inline uint32_t bitPosition(const LoopBits& bits) {
@@ -79,16 +82,17 @@ inline uint32_t takeCode(LoopBits& bits, uint32_t code) {
   return codeSymbol(code);
 }
 
-// The code at the front of the word; needs 16 loaded bits.
+// The code at the front of the word; needs PeekBits loaded bits.
 inline uint32_t peekCode(const LoopBits& bits, const HuffmanTable* table) {
   return lookupCode(table, static_cast<uint32_t>(bits.word >> (64 - PeekBits)));
 }
 
-// After a refill at least 56 bits are loaded. A step takes at most 15 + 5
-// bits before a long match refills again, then at most 15 + 16, so every step
-// leaves the 16 bits that the next step's first peek needs before its refill.
-static_assert(56 - (MaxCodeLength + 16) >= PeekBits);
-static_assert(56 - (MaxCodeLength + MaxCodeLength + 5) >= PeekBits);
+// Between two refills a step takes at most a distance slot and its bits (a
+// long match refills after its length bits), or a main symbol, a length slot
+// and its bits (a repeated distance), so every step leaves the bits that the
+// next step's first peek needs before its own refill.
+static_assert(RefilledBits - (MaxCodeLength + MaxDistanceExtraBits) >= PeekBits);
+static_assert(RefilledBits - (MaxCodeLength + MaxCodeLength + MaxLengthExtraBits) >= PeekBits);
 
 // ------------------------------------------------------------------ main loop
 
@@ -141,9 +145,10 @@ int32_t stepCheckAbove(const ArchiveContext* context) {
 
 // The work a step top may have besides decoding, in the order the format
 // gives it: the refill, the end-of-data bound (false: the entry ends here),
-// then the flush. Returns how many step tops from this one on are sure to
-// have none of it: a step consumes at most MainStepBits and produces at most
-// MaxStepOutput bytes (a table read, which may consume more, counts again).
+// then the flush. Sets quietSteps to how many step tops from this one on are
+// sure to have none of it: a step consumes at most MainStepBits and produces
+// at most MaxStepOutput bytes (after a table read, which may consume more,
+// the loop asks again).
 bool serveStepTop(ArchiveContext* context, LoopFields& fields, uint32_t& quietSteps) {
   if (static_cast<int32_t>(bitPosition(fields.bits)) > stepCheckAbove(context)) {
     storeFields(context, fields);

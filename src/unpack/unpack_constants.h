@@ -74,10 +74,13 @@ constexpr int largestOf(const uint8_t* values, int count) {
   return largest;
 }
 
+constexpr int MaxLengthExtraBits = largestOf(lengthExtraBits, LengthSlots);
+constexpr int MaxDistanceExtraBits = largestOf(distanceExtraBits, DistanceSlots);
+
 // The most bits one main-loop step consumes: a long match, that is a main
 // symbol, its length bits, a distance slot and its distance bits.
-constexpr int MainStepBits = MaxCodeLength + largestOf(lengthExtraBits, LengthSlots) +
-                             MaxCodeLength + largestOf(distanceExtraBits, DistanceSlots);
+constexpr int MainStepBits =
+    MaxCodeLength + MaxLengthExtraBits + MaxCodeLength + MaxDistanceExtraBits;
 static_assert(MainStepBits == 51);
 
 // The main loop refills when inputPos is above this at the top of a step. Any
