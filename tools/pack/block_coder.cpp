@@ -76,8 +76,9 @@ size_t trailingTablePadding(size_t packedSize) {
   // The decoder's main loop refills above index MainRefillAbove; every fill
   // after the first brings RefillBytes.
   if (packedSize <= MainRefillAbove) return 0;
-  size_t intoFill = (packedSize - (MainRefillAbove + 1)) % RefillBytes;  // 0 at index 8163
-  size_t dangerous = InputBufferSize - MainRefillAbove;                  // indexes 8163..8192
+  // 0 just past the refill point; dangerous: from there to the buffer's end.
+  size_t intoFill = (packedSize - (MainRefillAbove + 1)) % RefillBytes;
+  size_t dangerous = InputBufferSize - MainRefillAbove;
   return intoFill < dangerous ? dangerous - intoFill : 0;
 }
 
@@ -152,7 +153,7 @@ void BlockCoder::writeBlock(bool followed) {
     }
   }
   // Symbols that never occurred get a price a little above the longest code.
-  setPrices(prices_.main, lengths.main, 15.0f);
+  setPrices(prices_.main, lengths.main, static_cast<float>(MaxCodeLength));
   setPrices(prices_.distance, lengths.distance, 8.0f);
   setPrices(prices_.repeatLength, lengths.repeatLength, 6.0f);
 }
