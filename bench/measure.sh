@@ -61,5 +61,5 @@ verdict() {
 
 # ratio A B: A / B of two first fields (wall times).
 ratio() {
-  awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { printf "%.2f", a / b }'
+  awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { printf "%.3f", a / b }'
 }
