@@ -9,12 +9,7 @@
 
 #include "archive/archive_format.h"
 #include "unpack/huffman_table.h"
-
-constexpr uint32_t WindowSize = 1u << 20;  // the unpacker's ring; positions are taken modulo it
-constexpr uint32_t WindowMask = WindowSize - 1;
-constexpr int InputBufferSize = 8192;
-constexpr int SavedLengthCount = 1028;  // 4 audio tables x 257, the longest table set
-constexpr int AudioTableCount = 4;
+#include "unpack/unpack_constants.h"
 
 struct ArchiveContext {
   // --- archive side (set by openArchive and walkToBlock) ---
@@ -52,13 +47,14 @@ struct ArchiveContext {
   uint8_t* windowBase;     // the window; stored by unpackEntry on every call
   uint32_t writePos;       // window position of the next byte to produce, 0..0xFFFFF
   uint32_t flushedPos;     // first window position not yet written out, 0..0xFFFFF
-  uint32_t peekedBits;     // result of the last peekBits
-  uint32_t decodedSymbol;  // result of the last decodeSymbol
+  uint32_t decodedSymbol;  // last result of decodeSymbol, or main symbol at a stall check
   uint8_t inputBuffer[InputBufferSize];      // packed bytes of the entry
   uint8_t savedLengths[SavedLengthCount];    // code lengths of the previous table read, 0..15
   uint32_t inputPos;       // index of the byte holding the next unread bit; below 8192
   uint32_t inputBit;       // bits of that byte already consumed, from its top bit: 0..7
   uint32_t inputEnd;       // valid bytes at the start of inputBuffer
+  int32_t packedEnd;       // index past the entry's last packed byte once all are read; each
+                           // empty refill's move lowers it (below 0 too); else far above 8192
   uint32_t prevDistance;   // distance of the last match copied
   uint32_t prevLength;     // length of the last match copied
   int32_t matchLength;     // match being decoded or copied

@@ -5,10 +5,25 @@
 
 #include "archive/stream_ops.h"
 
-void resetUnpacker(ArchiveContext* context, int solid) {
+namespace {
+
+// packedEnd while packed bytes are still to come, or when the stream ended
+// before the entry's packed size: no end is known, nothing is cut.
+constexpr int32_t PackedEndUnknown = INT32_MAX / 2;
+
+// After a fill that brought bytes: once the entry's packed size is read, its
+// last byte is the last valid one of the buffer.
+void notePackedEnd(ArchiveContext* context) {
+  context->packedEnd =
+      context->packedLeft > 0 ? PackedEndUnknown : static_cast<int32_t>(context->inputEnd);
+}
+
+}  // namespace
+
+void resetUnpacker(ArchiveContext* context, bool solid) {
   context->inputPos = 0;
   context->inputBit = 0;
-  if (solid != 0) return;  // a solid entry continues the previous entry's state
+  if (solid) return;  // a solid entry continues the previous entry's state
   context->activeChannel = 0;
   std::memset(context->recentDistances, 0, sizeof(context->recentDistances));
   context->recentIndex = 0;
@@ -38,17 +53,23 @@ int32_t readPacked(ArchiveContext* context, uint8_t* destination, int32_t count)
   return total;
 }
 
-void refillInput(ArchiveContext* context, int first) {
-  if (first != 0) {
+void refillInput(ArchiveContext* context, bool first) {
+  if (first) {
     context->inputEnd =
         static_cast<uint32_t>(readPacked(context, context->inputBuffer, InputBufferSize));
     context->inputPos = 0;
+    notePackedEnd(context);
     return;
   }
-  std::memmove(context->inputBuffer, context->inputBuffer + InputBufferSize - RefillKeep,
-               RefillKeep);
+  std::memmove(context->inputBuffer, context->inputBuffer + RefillBytes, RefillKeep);
   context->inputPos &= RefillKeep - 1;
-  const int32_t got =
-      readPacked(context, context->inputBuffer + RefillKeep, InputBufferSize - RefillKeep);
-  context->inputEnd = got > 0 ? static_cast<uint32_t>(got) + RefillKeep : context->inputPos;
+  const int32_t got = readPacked(context, context->inputBuffer + RefillKeep, RefillBytes);
+  if (got > 0) {
+    context->inputEnd = static_cast<uint32_t>(got) + RefillKeep;
+    notePackedEnd(context);
+  } else {
+    context->inputEnd = context->inputPos;
+    // The bytes behind the kept ones are stale: the end moves with the kept bytes.
+    if (context->packedEnd != PackedEndUnknown) context->packedEnd -= RefillBytes;
+  }
 }

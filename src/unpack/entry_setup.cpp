@@ -1,4 +1,4 @@
-// Per-entry fields and the checksum verdict of one entry.
+// Per-entry fields and the verdict on one entry.
 #include "unpack/entry_setup.h"
 
 #include "archive/block_walk.h"
@@ -15,6 +15,9 @@ void beginEntry(ArchiveContext* context, FILE* output, bool skip) {
 }
 
 bool entryChecksumMatches(const ArchiveContext* context) {
+  // The decoder counts unpackedLeft down from size - 1 and ends a whole entry
+  // only once it is below 0; an entry it stopped early keeps it at 0 or above.
+  if (context->unpackedLeft >= 0) return false;
   const uint32_t stored = context->entryHeader.dataChecksum;
   if (context->archiveVariant == VariantOld) return context->runningChecksum == stored;
   return context->runningChecksum == ~stored;

@@ -1,5 +1,5 @@
 // What the extraction loop does around unpackEntry for one entry: set the
-// per-entry fields before it and compare the checksum after it.
+// per-entry fields before it and judge the result after it.
 #pragma once
 
 #include <cstdio>
@@ -13,6 +13,9 @@
 // (null writes nothing).
 void beginEntry(ArchiveContext* context, FILE* output, bool skip);
 
-// The written bytes match the stored checksum: the complemented CRC-32 for the
-// RAR 1.5-2.0 variant, the plain 16-bit sum for the older one; all 32 bits.
+// The entry came out whole and its written bytes match the stored checksum:
+// the complemented CRC-32 for the RAR 1.5-2.0 variant, the plain 16-bit sum
+// for the older one; all 32 bits. An entry that the decoder ended before its
+// stored size (its packed data ran out, or it would never have ended) is not
+// whole, whatever its checksum.
 bool entryChecksumMatches(const ArchiveContext* context);

@@ -16,6 +16,7 @@ void captureState(const ArchiveContext* context, DecoderState* state) {
   state->inputPos = context->inputPos;
   state->inputBit = context->inputBit;
   state->inputEnd = context->inputEnd;
+  state->packedEnd = context->packedEnd;
   state->packedLeft = context->packedLeft;
   state->writePos = context->writePos;
   state->flushedPos = context->flushedPos;
@@ -36,11 +37,11 @@ bool sameTable(const HuffmanTable& a, const HuffmanTable& b) {
 bool sameState(const ArchiveContext* context, const DecoderState* state) {
   // The small fields first: they differ in almost every comparison.
   if (state->inputPos != context->inputPos || state->inputBit != context->inputBit ||
-      state->inputEnd != context->inputEnd || state->packedLeft != context->packedLeft ||
-      state->writePos != context->writePos || state->flushedPos != context->flushedPos ||
-      state->prevDistance != context->prevDistance || state->prevLength != context->prevLength ||
-      state->recentSlot != (context->recentIndex & 3) || state->audioMode != context->audioMode ||
-      state->channelCount != context->channelCount ||
+      state->inputEnd != context->inputEnd || state->packedEnd != context->packedEnd ||
+      state->packedLeft != context->packedLeft || state->writePos != context->writePos ||
+      state->flushedPos != context->flushedPos || state->prevDistance != context->prevDistance ||
+      state->prevLength != context->prevLength || state->recentSlot != (context->recentIndex & 3) ||
+      state->audioMode != context->audioMode || state->channelCount != context->channelCount ||
       state->activeChannel != context->activeChannel ||
       state->decodedSymbol != context->decodedSymbol ||
       std::memcmp(state->recentDistances, context->recentDistances,
@@ -62,20 +63,20 @@ bool sameState(const ArchiveContext* context, const DecoderState* state) {
 
 }  // namespace
 
-int stallDetected(const ArchiveContext* context, StallGuard* guard) {
-  if (guard->armed == 0 || guard->unpackedLeft != context->unpackedLeft) {
-    guard->armed = 1;
+bool stallDetected(const ArchiveContext* context, StallGuard* guard) {
+  if (!guard->armed || guard->unpackedLeft != context->unpackedLeft) {
+    guard->armed = true;
     guard->unpackedLeft = context->unpackedLeft;
     guard->steps = 0;
     guard->stepLimit = 1;
     captureState(context, &guard->saved);
-    return 0;
+    return false;
   }
-  if (sameState(context, &guard->saved)) return 1;
+  if (sameState(context, &guard->saved)) return true;
   if (++guard->steps == guard->stepLimit) {
     captureState(context, &guard->saved);
     guard->steps = 0;
     guard->stepLimit *= 2;
   }
-  return 0;
+  return false;
 }

@@ -21,6 +21,7 @@ struct DecoderState {
   uint8_t savedLengths[SavedLengthCount];
   HuffmanTable tables[4 + AudioTableCount];
   uint32_t inputPos, inputBit, inputEnd;
+  int32_t packedEnd;
   int32_t packedLeft;
   uint32_t writePos, flushedPos;
   uint32_t prevDistance, prevLength;
@@ -32,13 +33,13 @@ struct DecoderState {
 };
 
 struct StallGuard {
-  int armed;             // 0 until the first symbol that produces nothing
+  bool armed;            // false until the first symbol that produces nothing
   int32_t unpackedLeft;  // at the saved state; any other value means progress
   uint32_t steps;        // symbols since the state was saved
   uint32_t stepLimit;    // steps before the state is saved again (doubles)
   DecoderState saved;
 };
 
-// Call at each symbol that produces no byte, right after decoding it. Returns
-// non-zero when the decoder is in a cycle that would never produce a byte.
-int stallDetected(const ArchiveContext* context, StallGuard* guard);
+// Call at each symbol that produces no byte, right after decoding it. True
+// when the decoder is in a cycle that would never produce a byte.
+bool stallDetected(const ArchiveContext* context, StallGuard* guard);

@@ -53,7 +53,7 @@ void Decoder::decodeTo(FILE* output, const Bytes& packed, uint32_t size, bool so
       static_cast<uint32_t>(packedSize < 0 ? packed.size() : packedSize);
   c->entryHeader.uncompressedSize = size;
   beginEntry(c, output, false);
-  unpackEntry(c, window(), solid ? EntrySolidFlag : 0);
+  unpackEntry(c, window(), solid);
   c->archiveStream = nullptr;
 }
 
