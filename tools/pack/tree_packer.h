@@ -3,7 +3,8 @@
 // byte-wise order of the stored names, empty directories as directory
 // entries; or an explicit list), checks that the format can hold them, and
 // streams the files through the encoder into a temporary file beside the
-// output, which replaces the output only when everything succeeded. Input is
+// output (see temporary_file.h), which replaces the output only when
+// everything succeeded. Input is
 // read in pieces and packed data leaves the encoder in pieces (each file's
 // header is written again with its sizes and checksum after its last piece),
 // so memory stays bounded whatever the size of the files.
