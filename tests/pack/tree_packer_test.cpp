@@ -8,6 +8,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "pack/corpus.h"
 #include "pack/unpacked_archive.h"
@@ -23,6 +25,7 @@ class TreePacker : public ::testing::Test {
   void SetUp() override {
     root_ = fixtures::uniqueTempPath("tv-tree");
     fs::create_directories(root_ / "in");
+    write(root_ / "out.exe.tmp", userFile());
   }
   void TearDown() override {
     std::error_code ignored;
@@ -40,6 +43,18 @@ class TreePacker : public ::testing::Test {
     std::ifstream file(path, std::ios::binary);
     return corpus::Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   }
+  // The files named after the output, other than a user's file named like
+  // the temporary output of earlier versions, which must stay as it was.
+  std::vector<std::string> namedAfterOutput() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("out.exe", 0) == 0 && name != "out.exe.tmp") names.push_back(name);
+    }
+    EXPECT_EQ(read((root_ / "out.exe.tmp").string()), userFile());
+    return names;
+  }
+  static corpus::Bytes userFile() { return corpus::text(100, 9); }
   PackResult pack(PackRequest request) {
     request.directory = in().string();
     request.output = out();
@@ -63,7 +78,7 @@ TEST_F(TreePacker, FilesInByteOrderOfStoredNamesWithEmptyDirectoriesAndAttribute
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.entries, 5u);
   EXPECT_EQ(result.inputBytes, 1504000u);
-  EXPECT_FALSE(fs::exists(out() + ".tmp"));
+  EXPECT_EQ(namedAfterOutput(), std::vector<std::string>{"out.exe"});
 
   UnpackedArchive archive = unpackArchive(read(out()));
   ASSERT_TRUE(archive.found);
@@ -162,8 +177,7 @@ TEST_F(TreePacker, RefusalsLeaveNoOutputBehind) {
     PackResult result = pack(request);
     EXPECT_FALSE(result.ok) << c.name;
     EXPECT_NE(result.error.find(c.message), std::string::npos) << c.name << ": " << result.error;
-    EXPECT_FALSE(fs::exists(out())) << c.name;
-    EXPECT_FALSE(fs::exists(out() + ".tmp")) << c.name;
+    EXPECT_EQ(namedAfterOutput(), std::vector<std::string>{}) << c.name;
   }
 }
 

@@ -43,7 +43,8 @@ ProgressBar::ProgressBar(FILE* barStream, uint64_t total, bool shown)
 std::string ProgressBar::barText(uint64_t done, uint64_t total, double seconds) {
   const double fraction = total == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / total);
   const int filled = static_cast<int>(fraction * BarCells);
-  std::string text = "[" + std::string(filled, '#') + std::string(BarCells - filled, '.') + "] ";
+  std::string text(1, '[');
+  text.append(filled, '#').append(BarCells - filled, '.').append("] ");
   char percent[8];
   std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(fraction * 100));
   text += percent;
