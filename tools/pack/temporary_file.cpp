@@ -67,7 +67,11 @@ void giveUsualMode(int file) {
   fchmod(file, 0666 & ~mask);
 }
 #else
-struct SignalsHeld {};
+// Windows has no signal mask: nothing to hold.
+class SignalsHeld {
+ public:
+  SignalsHeld() {}
+};
 
 void installHandlers() {
   for (int signalNumber : CleanedSignals) {
