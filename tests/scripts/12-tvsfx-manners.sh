@@ -137,8 +137,12 @@ for build in native win64; do
     args=("$work/escape-names.rar")
     [ "$command" = extract ] && args+=("$work/out-escape-$build")
     run "$build" "${program[@]}" "$command" "${args[@]}"
-    grep -q '?]0;owned?title.txt' "$work/$build.out" && grep -q 'a?\[2Kb?c.txt' "$work/$build.out" ||
-      fail "$build $command: names not shown escaped: $(head -c 300 "$work/$build.out")"
+    grep -q '?]0;owned?title.txt' "$work/$build.out" ||
+      fail "$build $command: name not shown escaped: $(head -c 300 "$work/$build.out")"
+    # Windows cannot create a file of that name: its extraction ends there.
+    if [ "$build/$command" != win64/extract ] && ! grep -q 'a?\[2Kb?c.txt' "$work/$build.out"; then
+      fail "$build $command: second name not shown escaped: $(head -c 300 "$work/$build.out")"
+    fi
     if LC_ALL=C grep -q $'[\x1b\x07]' "$work/$build.out" "$work/$build.err"; then
       fail "$build $command: an escape byte reached the output"
     fi
