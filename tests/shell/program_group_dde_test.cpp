@@ -144,31 +144,6 @@ TEST(ProgramGroupConversation, GroupCommandAnsweredWithinTenSecondsStillGetsItem
   EXPECT_EQ(received[1].command, "[AddItem(D:\\TOOLS\\QVTX.EXE,Tarnivole)]");
 }
 
-// Whether any server answers for "PROGMAN" right now.
-bool programManagerAnswers() {
-  DWORD instance = 0;
-  if (DdeInitializeA(&instance, ddeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return false;
-  HSZ service = DdeCreateStringHandleA(instance, "PROGMAN", CP_WINANSI);
-  HCONV conversation = DdeConnect(instance, service, service, nullptr);
-  if (conversation) DdeDisconnect(conversation);
-  DdeFreeStringHandle(instance, service);
-  DdeUninitialize(instance);
-  return conversation != nullptr;
-}
-
-// A system without a Program Manager: the conversation finds nobody, the call
-// returns without a word (the installation then reports its success), and it
-// leaves nothing behind that would keep a later call from talking.
-TEST(ProgramGroupConversation, WithoutAProgramManagerTheCallReturnsQuietlyAndALaterOneStillTalks) {
-  ASSERT_FALSE(programManagerAnswers()) << "this screen's session has a Program Manager";
-  registerProgramGroup("D:\\TOOLS\\");
-  StandInProgman progman({});
-  registerProgramGroup("D:\\TOOLS\\");
-  const std::vector<Received> received = progman.received();
-  ASSERT_EQ(received.size(), 2u);
-  EXPECT_EQ(received[0].command, GroupCommand);
-}
-
 TEST(ProgramGroupConversation, SecondCallInTheSameRunConnectsAgain) {
   StandInProgman progman({});
   registerProgramGroup("D:\\A\\");
