@@ -82,7 +82,7 @@ int32_t loadHeader(ArchiveContext* context, int kind) {
   return 0;
 }
 
-int32_t walkToBlock(ArchiveContext* context, uint32_t wanted) {
+int32_t walkToBlock(ArchiveContext* context, uint32_t wanted, const PassedBlockHook* passed) {
   const EntryHeader previous = context->entryHeader;
   const bool stopAtSubBlock = (wanted & StopAtSubBlock) != 0;
   wanted &= 0xFF;
@@ -103,6 +103,7 @@ int32_t walkToBlock(ArchiveContext* context, uint32_t wanted) {
     if (context->nextBlockPosition <= context->blockPosition) return 0;
     if (wanted == 0 || header.blockType == wanted) break;
     if (header.blockType == BlockSubBlock && stopAtSubBlock) break;
+    if (passed != nullptr) passed->blockPassed(passed->state, context);
     seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
   }
 

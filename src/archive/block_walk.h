@@ -19,11 +19,20 @@ int32_t bytesBeforeWalkEnd(ArchiveContext* context, int32_t count);
 // the file or at walkEnd) decode as zero.
 int32_t loadHeader(ArchiveContext* context, int kind);
 
+// An optional watcher of the blocks a walk passes over: blockPassed is called
+// for each of them with blockPosition and nextBlockPosition set to that block;
+// it may move the stream. The walk itself goes on exactly as without it.
+struct PassedBlockHook {
+  void* state;
+  void (*blockPassed)(void* state, ArchiveContext* context);
+};
+
 // Walks to the next block of the type in the low 8 bits of wanted (0: any
 // block); with StopAtSubBlock also stops at a sub-block. Returns the header
 // bytes read at the stop (fixed part, plus the name at an entry header), or 0
 // at the end of the archive or at a header that cannot be walked past.
-int32_t walkToBlock(ArchiveContext* context, uint32_t wanted);
+int32_t walkToBlock(ArchiveContext* context, uint32_t wanted,
+                    const PassedBlockHook* passed = nullptr);
 
 // Host rule for attributes and backslash separators in fileName.
 void normalizeEntryHeader(ArchiveContext* context);

@@ -13,10 +13,11 @@ void skipArchiveHeaderRest(ArchiveContext* context) {
              SeekFromCurrent);
 }
 
-int32_t walkToNextEntry(ArchiveContext* context) {
+int32_t walkToNextEntry(ArchiveContext* context, const PassedBlockHook* passed) {
   for (;;) {
-    const int32_t count = walkToBlock(context, StopAtSubBlock | BlockEntry);
+    const int32_t count = walkToBlock(context, StopAtSubBlock | BlockEntry, passed);
     if (count == 0 || context->stopBlockType != BlockSubBlock) return count;
+    if (passed != nullptr) passed->blockPassed(passed->state, context);
     seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
   }
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "archive/block_walk.h"
+
 struct ArchiveContext;
 
 // Moves the stream from the end of the archive header's fixed part (where
@@ -13,5 +15,6 @@ void skipArchiveHeaderRest(ArchiveContext* context);
 
 // Walks to the next entry header with walkToBlock(0x8074), passing over
 // sub-blocks. Returns the walk's count at the entry, or 0 at the end of the
-// archive. The caller moves on with seekStream to nextBlockPosition.
-int32_t walkToNextEntry(ArchiveContext* context);
+// archive. The caller moves on with seekStream to nextBlockPosition. passed,
+// when given, sees every block passed over, sub-blocks included.
+int32_t walkToNextEntry(ArchiveContext* context, const PassedBlockHook* passed = nullptr);

@@ -53,6 +53,9 @@ struct EntryPolicy {
   // The entry has been dealt with; output is what openOutput gave (or null),
   // for the policy to read and release. The stream stands at the next block.
   void (*endEntry)(void* state, const ArchiveContext* context, FILE* output, EntryOutcome outcome);
+  // Optional: the walk passed over a block that is no entry (a sub-block or
+  // a block of another type) at blockPosition; the hook may move the stream.
+  void (*blockPassed)(void* state, ArchiveContext* context) = nullptr;
   // Optional: the run ended for a reason that no entry's outcome shows.
   void (*runFailed)(void* state, RunFailure failure) = nullptr;
 };

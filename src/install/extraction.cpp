@@ -121,11 +121,13 @@ int extractEntries(ArchiveContext* context, const EntryPolicy& policy) {
   }
   skipArchiveHeaderRest(context);
 
+  const PassedBlockHook passedBlocks = {policy.state, policy.blockPassed};
+  const PassedBlockHook* passed = policy.blockPassed != nullptr ? &passedBlocks : nullptr;
   context->continuesInNextVolume = 0;
   bool firstEntry = true;
   int result = ExtractDone;
   while (result == ExtractDone || policy.goesOnAfterFailure) {
-    if (walkToNextEntry(context) == 0) {
+    if (walkToNextEntry(context, passed) == 0) {
       // After an entry that goes on in a next volume the archive simply ends
       // here; no next volume is ever opened, so that entry was not installed.
       if (context->continuesInNextVolume != 0) {

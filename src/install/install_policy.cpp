@@ -4,6 +4,7 @@
 // decoded, for the solid entries after it).
 #include "install/install_policy.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "archive/archive_context.h"
@@ -24,17 +25,16 @@ InstallRun* runOf(void* state) {
 
 // ---- names ----
 
-// targetDir followed by fileName; false when the result does not fit the
+// targetDir followed by fileName, cut only where the buffer ends, so that a
+// message always names the file; false when the result does not fit the
 // system's paths or when the stored name would lead out of the target.
 bool joinOutputName(const ArchiveContext* context, char* outputName) {
-  const size_t dirLength = strnlen(context->targetDir, PathBufferSize);
+  const size_t dirLength = strnlen(context->targetDir, OutputNameSize - 1);
   const size_t nameLength = strlen(context->fileName);
-  if (dirLength >= PathBufferSize) {
-    outputName[0] = '\0';  // a target the caller should never pass: shown as nothing
-    return false;
-  }
+  const size_t shownNameLength = std::min(nameLength, OutputNameSize - 1 - dirLength);
   memcpy(outputName, context->targetDir, dirLength);
-  memcpy(outputName + dirLength, context->fileName, nameLength + 1);
+  memcpy(outputName + dirLength, context->fileName, shownNameLength);
+  outputName[dirLength + shownNameLength] = '\0';
   return dirLength + nameLength <= MaxNameLength && entryNameIsSafe(context->fileName);
 }
 
@@ -76,6 +76,12 @@ void restoreTimeAndAttributes(const char* outputName, const EntryHeader& entry) 
   platformWriteAttributes(outputName, entry.attributes);
 }
 
+// The installation's message for a file it could not install, unless the
+// caller reports its failures itself.
+void showCannotInstall(const InstallRun* run, const char* caption) {
+  if (!run->callerReports) platformShowError(run->owner, CannotInstallFile, caption);
+}
+
 // ---- hooks ----
 
 bool wantsOutput(void* state, const ArchiveContext* context) {
@@ -92,7 +98,7 @@ FILE* openOutput(void* state, const ArchiveContext* /*context*/) {
     clearOutputName(run->outputName);
     output = createOutputFile(run->outputName);
   }
-  if (output == nullptr) platformShowError(run->owner, CannotInstallFile, run->outputName);
+  if (output == nullptr) showCannotInstall(run, run->outputName);
   return output;
 }
 
@@ -108,7 +114,7 @@ void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOut
   if (outcome == EntrySkipped) return;
   closeStream(output);
   if (outcome == EntryDamaged) {
-    platformShowError(run->owner, CannotInstallFile, context->fileName);
+    showCannotInstall(run, context->fileName);
     removeFile(run->outputName);
   } else if (run->placeable) {
     restoreTimeAndAttributes(run->outputName, context->entryHeader);

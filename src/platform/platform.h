@@ -77,3 +77,12 @@ void platformShowProgress(ProgressLine line, const char* name);
 
 // Shows an error message with one button and waits until it is dismissed.
 void platformShowError(WindowHandle owner, const char* text, const char* caption);
+
+// --- why the last operation failed ---
+
+// The system's reason for the last failed platformOpenShared or
+// platformCreateDirectory, as one line of text in the system's words ("No such
+// file or directory"), captured when the call failed so that later calls
+// cannot lose it. For console reports; the setup program's messages do not
+// show it.
+const char* platformFailureReason();

@@ -92,7 +92,7 @@ drive() {
 # The prefix's host path of a Windows path on drive C:.
 on_c() { local path=${1#C:\\}; echo "$WINEPREFIX/drive_c/${path//\\//}"; }
 proposal='C:\Program Files\Tarnivole'
-success='box [QV Tarnivole] [QV Tarnivole has been successfully installed.] progress []'
+success='box [QV Tarnivole] [QV Tarnivole has been successfully installed.] icon [information] progress []'
 opening="dialog found
 backdrop covers the screen
 dialog centred
@@ -155,7 +155,7 @@ scenario_3() {
 typed []
 dialog waiting, field [] progress []
 typed [C:\\blocker\\Tarnivole]
-box [C:\\blocker\\Tarnivole] [Cannot create path.] progress []
+box [C:\\blocker\\Tarnivole] [Cannot create path.] icon [error] progress []
 dialog waiting, field [C:\\blocker\\Tarnivole] progress []
 registry none
 typed [C:\\Tarnivole Good]
@@ -198,7 +198,7 @@ scenario_5() {
   drive s5 "$damaged_setup" find type 'C:\Damaged' ok registry exit
   expect_transcript s5 "$opening
 typed [C:\\Damaged]
-box [$damaged] [Cannot install file.] progress [$damaged]
+box [$damaged] [Cannot install file.] icon [error] progress [$damaged]
 dialog waiting, field [C:\\Damaged] progress [$damaged]
 registry [C:\\Damaged]
 dialog closed

@@ -47,7 +47,8 @@ Results runAllPolicies(const Bytes& image) {
   results.installed = tvtest::extractImage(scratch, image).result;
   const std::string archive = (scratch.path() / "ARCHIVE.EXE").string();
   results.check = checkArchive(
-      archive.c_str(), [&](const CheckedEntry& entry) { results.checked.push_back(entry); });
+      archive.c_str(), {[&](const CheckedEntry& entry) { results.checked.push_back(entry); },
+                        [](const BadHeader&) {}});
   results.collected = unpackArchive(image);
   return results;
 }
@@ -81,8 +82,8 @@ TEST(ExtractionPolicies, InstallCheckAndCollectEndWithTheSameResultCode) {
     EXPECT_EQ(results.installed, c.result) << c.name;
     EXPECT_EQ(results.check.result, c.result) << c.name;
     EXPECT_EQ(results.collected.result, c.result) << c.name;
-    // The check says why when no entry's verdict shows it.
-    EXPECT_EQ(results.check.error.empty(), c.result != 2) << c.name;
+    // The check says why whenever it fails.
+    EXPECT_EQ(results.check.error.empty(), c.result == 0) << c.name;
     if (c.result == 0 || c.result == 2) {
       for (const CheckedEntry& entry : results.checked)
         EXPECT_EQ(entry.outcome, EntryGood) << c.name;

@@ -25,6 +25,7 @@ class TreePacker : public ::testing::Test {
   void SetUp() override {
     root_ = fixtures::uniqueTempPath("tv-tree");
     fs::create_directories(root_ / "in");
+    write(root_ / "out.exe.tmp", userFile());
   }
   void TearDown() override {
     std::error_code ignored;
@@ -42,6 +43,18 @@ class TreePacker : public ::testing::Test {
     std::ifstream file(path, std::ios::binary);
     return corpus::Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   }
+  // The files named after the output, other than a user's file named like
+  // the temporary output of earlier versions, which must stay as it was.
+  std::vector<std::string> namedAfterOutput() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("out.exe", 0) == 0 && name != "out.exe.tmp") names.push_back(name);
+    }
+    EXPECT_EQ(read((root_ / "out.exe.tmp").string()), userFile());
+    return names;
+  }
+  static corpus::Bytes userFile() { return corpus::text(100, 9); }
   PackResult pack(PackRequest request) {
     request.directory = in().string();
     request.output = out();
@@ -51,8 +64,7 @@ class TreePacker : public ::testing::Test {
   void expectRefused(const PackResult& result, const char* message, const std::string& what) {
     EXPECT_FALSE(result.ok) << what;
     EXPECT_NE(result.error.find(message), std::string::npos) << what << ": " << result.error;
-    EXPECT_FALSE(fs::exists(out())) << what;
-    EXPECT_FALSE(fs::exists(out() + ".tmp")) << what;
+    EXPECT_EQ(namedAfterOutput(), std::vector<std::string>{}) << what;
   }
 
   fs::path root_;
@@ -72,7 +84,7 @@ TEST_F(TreePacker, FilesInByteOrderOfStoredNamesWithEmptyDirectoriesAndAttribute
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.entries, 5u);
   EXPECT_EQ(result.inputBytes, 1504000u);
-  EXPECT_FALSE(fs::exists(out() + ".tmp"));
+  EXPECT_EQ(namedAfterOutput(), std::vector<std::string>{"out.exe"});
 
   UnpackedArchive archive = unpackArchive(read(out()));
   ASSERT_TRUE(archive.found);

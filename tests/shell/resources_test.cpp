@@ -1,6 +1,8 @@
 // The compiled resources read back from this program's own image: dialog
 // template 100 field by field and icon 100's group and image, both in German
-// (Germany), language 1031, and the application manifest.
+// (Germany), language 1031, and the application manifest. The identifiers are
+// written as the numbers the resources must carry, not through the code's own
+// names, so a changed name's value cannot pass unnoticed.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "shell/resource_ids.h"
 
 namespace {
 
@@ -77,15 +78,15 @@ struct ControlCase {
 
 const ControlCase Controls[] = {
     {"static", -1, "Install to:", 10, 35, 45, 10, 0x50000000},
-    {"edit", ControlTargetDir, "", 60, 34, 204, 12, 0x50810080},
-    {"static", ControlProgress, "", 10, 47, 253, 10, 0x50000000},
+    {"edit", 101, "", 60, 34, 204, 12, 0x50810080},
+    {"static", 102, "", 10, 47, 253, 10, 0x50000000},
     {"button", IDOK, "OK", 7, 61, 124, 14, 0x50010000},
     {"button", IDCANCEL, "Exit", 138, 61, 124, 14, 0x50010000},
 };
 
 TEST(Resources, InstallDialogTemplateIsTheGermanDialogExWithFiveControlsInTabOrder) {
   DWORD size = 0;
-  const uint8_t* data = loadGermanResource(RT_DIALOG, DialogInstall, &size);
+  const uint8_t* data = loadGermanResource(RT_DIALOG, 100, &size);
   ASSERT_NE(data, nullptr) << "no dialog 100 in language 1031";
   Reader in{data};
   EXPECT_EQ(in.word(), 1);       // dlgVer
@@ -126,7 +127,7 @@ TEST(Resources, InstallDialogTemplateIsTheGermanDialogExWithFiveControlsInTabOrd
 
 TEST(Resources, IconIsOneGerman32x32SixteenColourImageWithMask) {
   DWORD size = 0;
-  const uint8_t* group = loadGermanResource(RT_GROUP_ICON, IconSetup, &size);
+  const uint8_t* group = loadGermanResource(RT_GROUP_ICON, 100, &size);
   ASSERT_NE(group, nullptr) << "no icon group 100 in language 1031";
   Reader in{group};
   EXPECT_EQ(in.word(), 0);  // reserved

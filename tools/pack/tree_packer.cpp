@@ -22,6 +22,7 @@
 #include "pack/archive_builder.h"
 #include "pack/block_writer.h"
 #include "pack/chain_encoder.h"
+#include "pack/temporary_file.h"
 
 namespace fs = std::filesystem;
 
@@ -142,14 +143,11 @@ std::vector<Source> readList(const fs::path& root, const std::string& listPath) 
   return sources;
 }
 
-// Checked writes to the temporary output.
+// Checked writes to the temporary output, which owns the stream.
 class Output {
  public:
-  explicit Output(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) throw Failure{"cannot create " + path};
-  }
-  ~Output() {
-    if (file_) std::fclose(file_);
+  explicit Output(TemporaryFile& temporary) : temporary_(temporary), file_(temporary.stream()) {
+    if (!file_) throw Failure{temporary.error()};
   }
   void write(const uint8_t* bytes, size_t count) {
     written_ += count;
@@ -168,13 +166,12 @@ class Output {
     }
   }
   void close() {
-    bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!ok) throw Failure{"cannot write the output"};
+    if (!temporary_.close()) throw Failure{"cannot write the output"};
   }
   uint64_t written() const { return written_; }
 
  private:
+  TemporaryFile& temporary_;
   FILE* file_;
   uint64_t written_ = 0;
 };
@@ -408,7 +405,6 @@ uint32_t dosDateTimeFromUnix(int64_t seconds) {
 
 PackResult packTree(const PackRequest& request) {
   PackResult result;
-  std::string temporary = request.output + ".tmp";
   try {
     fs::path root(request.directory);
     if (!fs::is_directory(root)) throw Failure{"not a directory: " + request.directory};
@@ -423,8 +419,10 @@ PackResult packTree(const PackRequest& request) {
         throw Failure{"stub of fewer than 7 bytes: an archive there is never found"};
       }
     }
+    TemporaryFile temporary(request.output);
     std::set<fs::path> excluded = {fs::weakly_canonical(request.output),
-                                   fs::weakly_canonical(temporary)};
+                                   fs::weakly_canonical(temporary.path())};
+    Output out(temporary);
     std::vector<Source> sources =
         request.fileList ? readList(root, *request.fileList) : walkTree(root, excluded);
     std::vector<StoredEntry> stored;
@@ -435,27 +433,18 @@ PackResult packTree(const PackRequest& request) {
                     collision};
     }
     result.entries = sources.size();
-    {
-      Output out(temporary);
-      packInto(request, sources, stub, out, result);
-      out.close();
-      result.outputBytes = out.written();
-    }
-    if (foundMarkerOffset(temporary) != static_cast<int32_t>(stub.size())) {
+    packInto(request, sources, stub, out, result);
+    out.close();
+    result.outputBytes = out.written();
+    if (foundMarkerOffset(temporary.path()) != static_cast<int32_t>(stub.size())) {
       throw Failure{"the stub holds bytes that look like an archive start before the archive"};
     }
-    std::error_code error;
-    fs::rename(temporary, request.output, error);
-    if (error) throw Failure{"cannot write " + request.output + ": " + error.message()};
+    if (!temporary.moveOnto(request.output)) throw Failure{temporary.error()};
     result.ok = true;
   } catch (const Failure& failure) {
     result.error = failure.message;
   } catch (const fs::filesystem_error& failure) {
     result.error = failure.what();
-  }
-  if (!result.ok) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
   }
   return result;
 }

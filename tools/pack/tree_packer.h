@@ -3,11 +3,11 @@
 // byte-wise order of the stored names, empty directories as directory
 // entries; or an explicit list), checks that the format and Windows can hold
 // them (no two names that differ only in case), and streams the files through
-// the encoder into a temporary file beside the output, which replaces the
-// output only when everything succeeded. Input is read in pieces and packed
-// data leaves the encoder in pieces (each file's header is written again with
-// its sizes and checksum after its last piece), so memory stays bounded
-// whatever the size of the files.
+// the encoder into a temporary file beside the output (see temporary_file.h),
+// which replaces the output only when everything succeeded. Input is read in
+// pieces and packed data leaves the encoder in pieces (each file's header is
+// written again with its sizes and checksum after its last piece), so memory
+// stays bounded whatever the size of the files.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,11 @@
 
 #include "archive/archive_context.h"
 #include "archive/stream_ops.h"
+#include "failure_text.h"
+#include "header_check.h"
 #include "install/extraction.h"
 #include "platform/platform.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -12,12 +15,58 @@ struct CheckRun {
   const char* path;
   FILE* sink;  // the null device, the output of every entry
   ArchiveCheck* check;
-  const std::function<void(const CheckedEntry&)>* onEntry;
+  const CheckReport* report;
+  std::string lastEntry{};       // stored name of the last entry judged
+  std::string firstFailure{};    // the line of the installation's first failure
+  std::string firstBadHeader{};  // the line of the first header that does not match
+  uint32_t failures = 0;         // entries, headers and run failures
 };
 
 CheckRun& runOf(void* state) {
   return *static_cast<CheckRun*>(state);
 }
+
+// The first failure of each kind is kept for the line the run reports.
+void noteFailure(CheckRun& run, std::string& first, const std::string& text) {
+  if (first.empty()) first = text;
+  ++run.failures;
+}
+
+// ---- header checksums ----
+
+bool headersHaveChecksums(const ArchiveContext* context) {
+  return context->archiveVariant != VariantOld;
+}
+
+void verifyHeader(CheckRun& run, const ArchiveContext* context, int32_t position, uint8_t layout,
+                  const std::string& entryName) {
+  HeaderChecksums sums;
+  if (!readHeaderChecksums(context->archiveStream, position, layout, &sums) ||
+      sums.stored == sums.computed) {
+    return;
+  }
+  const BadHeader bad = {entryName, sums.blockType, position, sums.stored, sums.computed};
+  noteFailure(run, run.firstBadHeader,
+              (entryName.empty() ? "block at offset " + std::to_string(position)
+                                 : printableName(entryName)) +
+                  ": header does not match its checksum");
+  run.report->badHeader(bad);
+}
+
+// The stream stands right after the archive header's fixed part.
+void archiveFound(void* state, ArchiveContext* context) {
+  if (!headersHaveChecksums(context)) return;
+  const int32_t position = streamPosition(context->archiveStream) - context->archiveHeaderBytesRead;
+  verifyHeader(runOf(state), context, position, BlockArchiveHeader, "");
+}
+
+void blockPassed(void* state, ArchiveContext* context) {
+  if (headersHaveChecksums(context)) {
+    verifyHeader(runOf(state), context, context->blockPosition, ByStoredType, "");
+  }
+}
+
+// ---- entries ----
 
 // Every entry is decoded into the sink, so every checksum is compared.
 bool wantsOutput(void* /*state*/, const ArchiveContext* /*context*/) {
@@ -31,41 +80,33 @@ FILE* openOutput(void* state, const ArchiveContext* /*context*/) {
 void endEntry(void* state, const ArchiveContext* context, FILE* /*output*/, EntryOutcome outcome) {
   CheckRun& run = runOf(state);
   const EntryHeader& header = context->entryHeader;
+  run.lastEntry = context->fileName;
+  if (headersHaveChecksums(context)) {
+    verifyHeader(run, context, context->blockPosition, BlockEntry, run.lastEntry);
+  }
   ++run.check->entryCount;
   if (outcome != EntrySkipped) run.check->bytes += header.uncompressedSize;
-  (*run.onEntry)({context->fileName, outcome, header.uncompressedSize, header.versionNeeded,
-                  (header.attributes & AttributeDirectory) != 0});
-}
-
-std::string failureText(RunFailure failure, const char* path) {
-  switch (failure) {
-    case RunNoMemory:
-      return "no memory for the run";
-    case RunNotOpened:
-      return std::string("cannot open ") + path;
-    case RunNoArchive:
-      return std::string("no archive in ") + path;
-    case RunNoWindow:
-      return "no memory for the window";
-    case RunContinuedFromPrevious:
-      return "the first entry continues an earlier volume";
-    case RunContinuesInNextVolume:
-      return "the last entry goes on in a next volume";
+  if (outcome == EntryRefused) {
+    noteFailure(run, run.firstFailure, refusedEntryText(run.lastEntry, header.versionNeeded));
   }
-  return "";
+  if (outcome == EntryDamaged) {
+    noteFailure(run, run.firstFailure,
+                printableName(run.lastEntry) + ": data does not match its checksum");
+  }
+  run.report->entryChecked({run.lastEntry, outcome, header.uncompressedSize, header.versionNeeded,
+                            (header.attributes & AttributeDirectory) != 0});
 }
 
 void runFailed(void* state, RunFailure failure) {
   CheckRun& run = runOf(state);
-  run.check->error = failureText(failure, run.path);
+  noteFailure(run, run.firstFailure, runFailureText(failure, run.path, run.lastEntry));
 }
 
 }  // namespace
 
-ArchiveCheck checkArchive(const char* path,
-                          const std::function<void(const CheckedEntry&)>& onEntry) {
+ArchiveCheck checkArchive(const char* path, const CheckReport& report) {
   ArchiveCheck check;
-  CheckRun run{path, platformOpenDiscard(), &check, &onEntry};
+  CheckRun run{.path = path, .sink = platformOpenDiscard(), .check = &check, .report = &report};
   if (run.sink == nullptr) {
     check.error = "cannot open the null device";
     check.result = ExtractNoWindow;
@@ -73,11 +114,20 @@ ArchiveCheck checkArchive(const char* path,
   }
   const EntryPolicy policy = {.state = &run,
                               .goesOnAfterFailure = true,
+                              .archiveFound = archiveFound,
                               .wantsOutput = wantsOutput,
                               .openOutput = openOutput,
                               .endEntry = endEntry,
+                              .blockPassed = blockPassed,
                               .runFailed = runFailed};
-  check.result = runExtraction(path, nullptr, policy);
+  // The installation's own result comes first; a header that does not match
+  // its checksum decides only where the installation would succeed.
+  const int installationResult = runExtraction(path, nullptr, policy);
+  const bool headersBad = !run.firstBadHeader.empty();
+  check.result =
+      installationResult == ExtractDone && headersBad ? ExtractBadChecksum : installationResult;
+  check.error = installationResult != ExtractDone ? run.firstFailure : run.firstBadHeader;
+  if (run.failures > 1) check.error += " (" + std::to_string(run.failures) + " failures in all)";
   closeStream(run.sink);
   return check;
 }

@@ -11,10 +11,12 @@
 // shellapi.h needs the types windows.h declares.
 #include <shellapi.h>
 
+#include "platform/failure_note.h"
 #include "platform/platform.h"
 
 DirectoryResult platformCreateDirectory(const char* path) {
   if (CreateDirectoryA(path, nullptr)) return DirectoryCreated;
+  noteFailure();
   return GetLastError() == ERROR_PATH_NOT_FOUND ? DirectoryParentMissing : DirectoryNotCreated;
 }
 
