@@ -47,7 +47,6 @@ struct ArchiveContext {
   uint8_t* windowBase;     // the window; stored by unpackEntry on every call
   uint32_t writePos;       // window position of the next byte to produce, 0..0xFFFFF
   uint32_t flushedPos;     // first window position not yet written out, 0..0xFFFFF
-  uint32_t decodedSymbol;  // last result of decodeSymbol, or main symbol at a stall check
   uint8_t inputBuffer[InputBufferSize];      // packed bytes of the entry
   uint8_t savedLengths[SavedLengthCount];    // code lengths of the previous table read, 0..15
   uint32_t inputPos;       // index of the byte holding the next unread bit; below 8192

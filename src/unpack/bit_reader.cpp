@@ -7,15 +7,17 @@
 
 namespace {
 
-// packedEnd while packed bytes are still to come, or when the stream ended
-// before the entry's packed size: no end is known, nothing is cut.
+// packedEnd while packed bytes are still to come: no end is known yet.
 constexpr int32_t PackedEndUnknown = INT32_MAX / 2;
 
-// After a fill that brought bytes: once the entry's packed size is read, its
-// last byte is the last valid one of the buffer.
-void notePackedEnd(ArchiveContext* context) {
-  context->packedEnd =
-      context->packedLeft > 0 ? PackedEndUnknown : static_cast<int32_t>(context->inputEnd);
+// After a fill that brought bytes: once the entry's packed size is read, or
+// the stream delivered fewer bytes than the fill asked for while some were
+// still to come (an archive cut short: it has run dry), the last valid byte of
+// the buffer is the last packed byte.
+void notePackedEnd(ArchiveContext* context, bool filledAll) {
+  context->packedEnd = context->packedLeft > 0 && filledAll
+                           ? PackedEndUnknown
+                           : static_cast<int32_t>(context->inputEnd);
 }
 
 }  // namespace
@@ -55,21 +57,25 @@ int32_t readPacked(ArchiveContext* context, uint8_t* destination, int32_t count)
 
 void refillInput(ArchiveContext* context, bool first) {
   if (first) {
-    context->inputEnd =
-        static_cast<uint32_t>(readPacked(context, context->inputBuffer, InputBufferSize));
+    const int32_t got = readPacked(context, context->inputBuffer, InputBufferSize);
+    context->inputEnd = static_cast<uint32_t>(got);
     context->inputPos = 0;
-    notePackedEnd(context);
+    notePackedEnd(context, got == InputBufferSize);
     return;
   }
+  const int32_t previousEnd = static_cast<int32_t>(context->inputEnd);
   std::memmove(context->inputBuffer, context->inputBuffer + RefillBytes, RefillKeep);
   context->inputPos &= RefillKeep - 1;
   const int32_t got = readPacked(context, context->inputBuffer + RefillKeep, RefillBytes);
   if (got > 0) {
     context->inputEnd = static_cast<uint32_t>(got) + RefillKeep;
-    notePackedEnd(context);
+    notePackedEnd(context, got == RefillBytes);
   } else {
     context->inputEnd = context->inputPos;
-    // The bytes behind the kept ones are stale: the end moves with the kept bytes.
-    if (context->packedEnd != PackedEndUnknown) context->packedEnd -= RefillBytes;
+    // Nothing came: the packed data ended with the last fill, also where the
+    // stream ran dry just now. The bytes behind the kept ones are stale, so
+    // the end moves with the kept bytes.
+    if (context->packedEnd == PackedEndUnknown) context->packedEnd = previousEnd;
+    context->packedEnd -= RefillBytes;
   }
 }

@@ -35,12 +35,11 @@ inline uint32_t codeSymbol(uint32_t code) {
   return code >> QuickLengthBits;
 }
 
-// Decodes one symbol, consumes its code and keeps it in decodedSymbol. A bit
+// Decodes one symbol and consumes its code. A bit
 // pattern that no code covers still yields an entry of symbols, so the result
 // is always below the table's alphabet size.
 inline uint32_t decodeSymbol(ArchiveContext* context, const HuffmanTable* table) {
   const uint32_t code = lookupCode(table, peekBits(context));
   skipBits(context, codeLength(code));
-  context->decodedSymbol = codeSymbol(code);
-  return context->decodedSymbol;
+  return codeSymbol(code);
 }

@@ -10,8 +10,12 @@
 // The loop is the unpacker's hot path. It keeps the fields it changes on every
 // step in locals, since the window is written through a byte pointer that may
 // alias any field of the record, and writes them back before anything else
-// looks at the record: a refill, a flush, a table read, the stall guard. Each
-// step peeks one 64-bit word, which holds every bit a step can consume.
+// looks at the record: a refill, a flush, a table read. Each step peeks one
+// 64-bit word, which holds every bit a step can consume.
+//
+// Every step consumes at least one bit and the loop stops a few bytes past the
+// end of the entry's packed data (see StaleInputMargin), so even damaged data
+// that produces nothing (table changes, repeats of an empty match) ends.
 #include "unpack/lz_decoder.h"
 
 #include "archive/checksum.h"
@@ -19,7 +23,6 @@
 #include "unpack/bit_reader.h"
 #include "unpack/huffman_decode.h"
 #include "unpack/lz_tables.h"
-#include "unpack/stall_guard.h"
 #include "unpack/table_reader.h"
 #include "unpack/window_copy.h"
 
@@ -177,11 +180,9 @@ inline void takeMatch(ArchiveContext* context, LoopFields& fields, uint32_t leng
   fields.writePos = copyInWindow(context->windowBase, fields.writePos, distance, length);
 }
 
-// The steps of one entry, until unpackedLeft is below 0, the stall guard
-// finds a cycle or the data's end is passed.
+// The steps of one entry, until unpackedLeft is below 0 or the data's end is
+// passed.
 void decodeSteps(ArchiveContext* context) {
-  StallGuard guard;
-  guard.armed = false;
   uint8_t* window = context->windowBase;
   LoopFields fields;
   loadFields(context, fields);
@@ -224,18 +225,9 @@ void decodeSteps(ArchiveContext* context) {
           (distance >= LongerFrom257) + (distance >= LongerFrom8K) + (distance >= LongerFrom256K);
       takeMatch(context, fields, length, distance);
     } else if (symbol == RepeatLastMatch) {
-      // With a last length of 0 this symbol produces nothing: the stall
-      // guard looks at the whole state.
-      if (context->prevLength == 0) {
-        storeFields(context, fields);
-        context->decodedSymbol = symbol;
-        if (stallDetected(context, &guard)) break;
-      }
       takeMatch(context, fields, context->prevLength, context->prevDistance);
     } else {
       storeFields(context, fields);
-      context->decodedSymbol = symbol;
-      if (stallDetected(context, &guard)) break;
       readCodeTables(context);
       loadFields(context, fields);
       quietSteps = 0;

@@ -86,7 +86,6 @@ TEST(HuffmanDecode, SymbolsAndCodeLengths) {
     buildHuffmanTable(c.lengths.data(), &table, static_cast<int32_t>(c.lengths.size()));
     decoder.startInput(c.input);
     EXPECT_EQ(decodeSymbol(context, &table), c.symbol) << c.name;
-    EXPECT_EQ(context->decodedSymbol, c.symbol) << c.name;
     EXPECT_EQ(context->inputPos * 8 + context->inputBit, c.consumed) << c.name;
   }
 }

@@ -59,6 +59,23 @@ TEST(PackedEnd, DecodingStopsAMarginPastTheLastPackedByte) {
   }
 }
 
+TEST(PackedEnd, StreamThatRunsDryEndsThePackedDataWhereItEnds) {
+  // The header promises more packed bytes than the file holds (an archive cut
+  // short): the data ends where the stream does, in the first fill, at the
+  // buffer's end, with nothing from the first refill or partway through it.
+  struct CutCase {
+    size_t held;
+    int64_t promised;
+  };
+  for (const CutCase c :
+       {CutCase{100, 5000}, CutCase{8192, 9000}, CutCase{8193, 20000}, CutCase{16352, 16353}}) {
+    const ZeroStream zeros = zeroStream(c.held);
+    Decoder decoder;
+    const Bytes out = decoder.decode(zeros.packed, 1000000, false, c.promised);
+    EXPECT_EQ(out, Bytes(stepsBeforeTheBound(zeros), 'A')) << "held " << c.held;
+  }
+}
+
 TEST(PackedEnd, EntryThatEndsWithinTheMarginDecodesWhole) {
   const ZeroStream zeros = zeroStream(100);
   const size_t reachable = stepsBeforeTheBound(zeros);
