@@ -19,9 +19,12 @@ struct ExtractionRun {
   std::string log;          // a logged run's lines: "OUTCOME NAME" (NAME below T) or "run FAILURE"
 };
 
-// The image goes to scratch/ARCHIVE.EXE; the target is scratch/T, created
-// when missing. Logged: through extractArchiveLogged.
+// Where the run's news goes: the console (extractArchive with no owner) or a
+// log (extractArchiveLogged).
 enum class Shown { OnConsole, InLog };
+
+// The image goes to scratch/ARCHIVE.EXE; the target is scratch/T, created
+// when missing.
 ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image,
                            Shown shown = Shown::OnConsole);
 
