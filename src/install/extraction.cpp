@@ -97,6 +97,12 @@ int extractArchive(WindowHandle owner, ProgressLine progressLine, const char* ar
   return runExtraction(archivePath, targetDir, installPolicy(&run));
 }
 
+int extractArchiveLogged(const InstallLog& log, const char* archivePath, char* targetDir) {
+  InstallRun run = {};
+  run.log = &log;
+  return runExtraction(archivePath, targetDir, installPolicy(&run));
+}
+
 int runExtraction(const char* archivePath, char* targetDir, const EntryPolicy& policy) {
   ArchiveContext* context = allocArchiveContext();
   if (context == nullptr) return failRun(policy, RunNoMemory, ExtractRefused);

@@ -76,10 +76,17 @@ void restoreTimeAndAttributes(const char* outputName, const EntryHeader& entry) 
   platformWriteAttributes(outputName, entry.attributes);
 }
 
-// The installation's message for a file it could not install, unless the
-// caller reports its failures itself.
-void showCannotInstall(const InstallRun* run, const char* caption) {
-  if (!run->callerReports) platformShowError(run->owner, CannotInstallFile, caption);
+// ---- what the user is told ----
+
+// A log hears every file's outcome by its output name. Without one, only a
+// file that cannot be installed is shown, in a box with caption as its title,
+// unless the caller reports failures itself.
+void tellOutcome(const InstallRun* run, EntryOutcome outcome, const char* caption) {
+  if (run->log != nullptr) {
+    run->log->fileDone(run->log->state, outcome, run->outputName);
+  } else if (!run->callerReports && (outcome == EntryNotCreated || outcome == EntryDamaged)) {
+    platformShowError(run->owner, CannotInstallFile, caption);
+  }
 }
 
 // ---- hooks ----
@@ -98,12 +105,17 @@ FILE* openOutput(void* state, const ArchiveContext* /*context*/) {
     clearOutputName(run->outputName);
     output = createOutputFile(run->outputName);
   }
-  if (output == nullptr) showCannotInstall(run, run->outputName);
+  if (output == nullptr) tellOutcome(run, EntryNotCreated, run->outputName);
   return output;
 }
 
 void showProgress(void* state, const ArchiveContext* context) {
   platformShowProgress(runOf(state)->progressLine, context->fileName);
+}
+
+void logRunFailure(void* state, RunFailure failure) {
+  const InstallLog* log = runOf(state)->log;
+  log->runFailed(log->state, failure);
 }
 
 // A damaged file is reported by its stored name and removed; every other
@@ -113,8 +125,9 @@ void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOut
   InstallRun* run = runOf(state);
   if (outcome == EntrySkipped) return;
   closeStream(output);
+  // A file that could not be created was told about when its output was opened.
+  if (outcome != EntryNotCreated) tellOutcome(run, outcome, context->fileName);
   if (outcome == EntryDamaged) {
-    showCannotInstall(run, context->fileName);
     removeFile(run->outputName);
   } else if (run->placeable) {
     restoreTimeAndAttributes(run->outputName, context->entryHeader);
@@ -124,10 +137,12 @@ void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOut
 }  // namespace
 
 EntryPolicy installPolicy(InstallRun* run) {
+  const bool logged = run->log != nullptr;
   return {.state = run,
           .goesOnAfterFailure = false,
           .wantsOutput = wantsOutput,
           .openOutput = openOutput,
-          .entryDecoding = showProgress,
-          .endEntry = endEntry};
+          .entryDecoding = logged ? nullptr : showProgress,
+          .endEntry = endEntry,
+          .runFailed = logged ? logRunFailure : nullptr};
 }

@@ -3,7 +3,8 @@
 // attributes; the first failure ends the run. The file-system steps (create
 // the entry's directory, clear the output name, open the output, set time and
 // attributes) are small functions of their own, the only places that touch
-// the target directory.
+// the target directory. What a run tells goes to the screen (a progress line,
+// message boxes) or, for an unattended install, to a log instead.
 #pragma once
 
 #include "archive/archive_format.h"
@@ -17,11 +18,21 @@
 // is refused.
 constexpr size_t OutputNameSize = PathBufferSize + MaxNameLength + 2;
 
+// A log that takes an installation's news in place of the screen (an
+// unattended install): every file's outcome by its output name, and what ended
+// a run that no file's outcome shows. Directories and volume labels are not told.
+struct InstallLog {
+  void* state;  // handed to both hooks
+  void (*fileDone)(void* state, EntryOutcome outcome, const char* outputName);
+  void (*runFailed)(void* state, RunFailure failure);
+};
+
 // State of one installation run.
 struct InstallRun {
   WindowHandle owner;               // owns the messages; null: standard error
   ProgressLine progressLine;        // shows each entry's name; null: standard output
-  bool callerReports;               // the caller reports failed entries itself: no message
+  bool callerReports;               // the caller reports failed entries itself: no box
+  const InstallLog* log;            // set: takes all news, and nothing is shown
   char outputName[OutputNameSize];  // targetDir followed by the current entry's fileName
   bool placeable;  // outputName fits the system's paths and stays inside the target
 };
