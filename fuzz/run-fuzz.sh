@@ -29,10 +29,10 @@ if [ "$harness" != all ] && [[ ! " ${harnesses[*]} " == *" $harness "* ]]; then
 fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz -j2
 if [ ! -x "$native/tools/tvsfx/tvsfx" ] || [ ! -x "$native/tests/archive/write_archive_fixtures" ]; then
   cmake --preset native -B "$native" >/dev/null
-  cmake --build "$native" --target tvsfx write_archive_fixtures
+  cmake --build "$native" -j2 --target tvsfx write_archive_fixtures
 fi
 fuzz/make-seeds.sh "$native" "$runs/seeds"
 
