@@ -97,7 +97,7 @@ bool reachName(const char* path, size_t below, bool createMissing) {
 
 // ---- what stands at the name ----
 
-enum Standing { StandsNothing, StandsFile, StandsDirectory, StandsLink, OutOfReach };
+enum Standing { StandsNothing, StandsFile, StandsDirectory, StandsLink, StandsOutOfReach };
 
 bool finalPathOf(FinalPathCall finalPath, HANDLE handle, char* buffer) {
   const DWORD length = finalPath(handle, buffer, FinalPathSize, VOLUME_NAME_NT);
@@ -139,7 +139,7 @@ bool isTheNameItself(HANDLE handle, const char* path, size_t below) {
 }
 
 Standing standingAt(const char* path, size_t below) {
-  if (!reachName(path, below, false)) return OutOfReach;
+  if (!reachName(path, below, false)) return StandsOutOfReach;
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return StandsNothing;
   // No access asked for: the handle only answers what it is open on.
@@ -223,7 +223,7 @@ void setWriteTime(const char* path, uint32_t dosDateTime) {
 
 bool platformNameTaken(const char* path, size_t below) {
   const Standing standing = standingAt(path, below);
-  return standing != StandsNothing && standing != OutOfReach;
+  return standing != StandsNothing && standing != StandsOutOfReach;
 }
 
 bool platformCreateDirectoriesBelow(const char* path, size_t below) {
