@@ -56,13 +56,10 @@ bool wantsOutput(void* state, const ArchiveContext* context) {
 FILE* openOutput(void* state, const ArchiveContext* /*context*/) {
   InstallRun* run = runOf(state);
   FILE* output = nullptr;
-  // A directory that cannot be made, or a link on the way, shows as a file
-  // that cannot be created. A directory standing at the name stays with what
-  // it holds, and so the entry cannot be created either.
-  if (run->placeable && platformCreateDirectoriesBelow(run->outputName, run->targetLength)) {
-    platformRemoveBelow(run->outputName, run->targetLength);
-    output = platformCreateFileBelow(run->outputName, run->targetLength);
-  }
+  // A directory that cannot be made, a link on the way, or a directory
+  // standing at the name (it stays with what it holds) show as a file that
+  // cannot be created.
+  if (run->placeable) output = platformCreateFileAnew(run->outputName, run->targetLength);
   if (output == nullptr) platformShowError(run->owner, CannotInstallFile, run->outputName);
   return output;
 }

@@ -55,10 +55,6 @@ bool platformReadAttributes(const char* path, uint32_t* attributes);
 // True when a file, a directory or a link stands at the name.
 bool platformNameTaken(const char* path, size_t below);
 
-// Creates the missing directories between the target and the name, parents
-// first. True when every one of them is a real directory afterwards.
-bool platformCreateDirectoriesBelow(const char* path, size_t below);
-
 // Removes the file or link standing at the name, in one attempt: a link as a
 // link, never what it points to; a read-only file is made writable first and
 // deleted outright (not to a recycle bin). A directory stays: removing it
@@ -66,10 +62,13 @@ bool platformCreateDirectoriesBelow(const char* path, size_t below);
 // terminator, which may be set to NUL. True when something was removed.
 bool platformRemoveBelow(char* path, size_t below);
 
-// Creates a new file at the name, open for reading and writing in binary mode
-// with no sharing restriction. Null when anything stands at the name, a link
-// to nothing too, or a directory on the way is missing or a link.
-FILE* platformCreateFileBelow(const char* path, size_t below);
+// Creates the file at the name anew: makes the missing directories between
+// the target and the name, parents first, removes what platformRemoveBelow
+// removes, and creates a new file, open for reading and writing in binary
+// mode with no sharing restriction. Null when a directory on the way is a
+// link or cannot be made, or when something still stands at the name (a
+// directory, or a link the system cannot remove as a link).
+FILE* platformCreateFileAnew(char* path, size_t below);
 
 // Gives the file at the name a last write time, an MS-DOS date and time (date
 // in the high 16 bits) read as local time, when it can be opened for writing

@@ -58,43 +58,39 @@ TEST(RemoveBelow, RemovesAFileAlsoAReadOnlyOneAndNothingElse) {
   EXPECT_FALSE(platformRemoveBelow(missing.path, missing.below));
 }
 
-TEST(CreateDirectoriesBelow, MakesTheMissingOnesParentsFirstAndStopsAtAFile) {
+TEST(CreateFileAnew, MakesItsDirectoriesAndReplacesAFileButNoDirectory) {
   const struct {
     const char* name;
-    bool reached;
+    bool created;
     const char* tree;  // afterwards
   } cases[] = {
-      {"A\\B\\C\\NAME", true, "A/\nA/B/\nA/B/C/\nF\n"},
-      {"NAME", true, "A/\nF\n"},
-      {"F\\SUB\\NAME", false, "A/\nF\n"},
+      {"NEW.TXT", true, "D/\nD/KEEP.TXT\nF\nNEW.TXT\nRO.TXT\n"},
+      {"A\\B\\NEW.TXT", true, "A/\nA/B/\nA/B/NEW.TXT\nD/\nD/KEEP.TXT\nF\nRO.TXT\n"},
+      {"RO.TXT", true, "D/\nD/KEEP.TXT\nF\nRO.TXT\n"},
+      {"D", false, "D/\nD/KEEP.TXT\nF\nRO.TXT\n"},
+      {"F\\SUB\\NAME", false, "D/\nD/KEEP.TXT\nF\nRO.TXT\n"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ScratchDir scratch;
-    fs::create_directories(scratch.path() / "A");
-    tvtest::writeFile(scratch.path() / "F", "x");
+    tvtest::writeFile(scratch.path() / "D" / "KEEP.TXT", "keep");
+    tvtest::writeFile(scratch.path() / "F", "file");
+    tvtest::writeFile(scratch.path() / "RO.TXT", "old");
+    tvtest::setReadOnly(scratch.path() / "RO.TXT");
     NameBelow name(scratch, c.name);
-    EXPECT_EQ(platformCreateDirectoriesBelow(name.path, name.below), c.reached) << c.name;
-    EXPECT_EQ(tvtest::treeOf(scratch.path()), c.tree) << c.name;
+    FILE* created = platformCreateFileAnew(name.path, name.below);
+    EXPECT_EQ(created != nullptr, c.created);
+    if (created != nullptr) {
+      EXPECT_EQ(fwrite("new", 1, 3, created), 3u);
+      rewind(created);
+      char back[4] = {};
+      EXPECT_EQ(fread(back, 1, 3, created), 3u) << "open for reading too";
+      EXPECT_STREQ(back, "new");
+      fclose(created);
+    }
+    EXPECT_EQ(tvtest::treeOf(scratch.path()), c.tree);
+    EXPECT_EQ(tvtest::readFile(scratch.path() / "D" / "KEEP.TXT"), "keep");
   }
-}
-
-TEST(CreateFileBelow, CreatesOnlyWhereNothingStands) {
-  ScratchDir scratch;
-  tvtest::writeFile(scratch.path() / "OLD.TXT", "old");
-  NameBelow fresh(scratch, "NEW.TXT");
-  FILE* created = platformCreateFileBelow(fresh.path, fresh.below);
-  ASSERT_NE(created, nullptr);
-  EXPECT_EQ(fwrite("new", 1, 3, created), 3u);
-  rewind(created);
-  char back[4] = {};
-  EXPECT_EQ(fread(back, 1, 3, created), 3u) << "open for reading too";
-  fclose(created);
-  EXPECT_STREQ(back, "new");
-  EXPECT_EQ(tvtest::readFile(scratch.path() / "NEW.TXT"), "new");
-
-  NameBelow taken(scratch, "OLD.TXT");
-  EXPECT_EQ(platformCreateFileBelow(taken.path, taken.below), nullptr);
-  EXPECT_EQ(tvtest::readFile(scratch.path() / "OLD.TXT"), "old");
 }
 
 TEST(NameTaken, FilesAndDirectoriesTakeANameMissingOnesDoNot) {

@@ -78,6 +78,14 @@ bool statusOfName(const NameBelow& walk, struct stat* status) {
          fstatat(walk.directory, walk.name, status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// Deleting needs no write permission on the file itself here, so the
+// read-only bit is left as it is.
+bool removeName(const NameBelow& walk) {
+  struct stat status;
+  return statusOfName(walk, &status) && !S_ISDIR(status.st_mode) &&
+         unlinkat(walk.directory, walk.name, 0) == 0;
+}
+
 // ---- time and attributes ----
 
 // The moment of an MS-DOS date and time read as local time; false when the
@@ -142,29 +150,18 @@ bool platformNameTaken(const char* path, size_t below) {
   return taken;
 }
 
-bool platformCreateDirectoriesBelow(const char* path, size_t below) {
-  NameBelow walk;
-  walkBelow(walk, path, below, true);
-  const bool reached = walk.directory >= 0;
-  endWalk(walk);
-  return reached;
-}
-
-// Deleting needs no write permission on the file itself here, so the
-// read-only bit is left as it is.
 bool platformRemoveBelow(char* path, size_t below) {
   NameBelow walk;
   walkBelow(walk, path, below, false);
-  struct stat status;
-  const bool removed = statusOfName(walk, &status) && !S_ISDIR(status.st_mode) &&
-                       unlinkat(walk.directory, walk.name, 0) == 0;
+  const bool removed = removeName(walk);
   endWalk(walk);
   return removed;
 }
 
-FILE* platformCreateFileBelow(const char* path, size_t below) {
+FILE* platformCreateFileAnew(char* path, size_t below) {
   NameBelow walk;
-  walkBelow(walk, path, below, false);
+  walkBelow(walk, path, below, true);
+  removeName(walk);
   const int file = walk.directory < 0
                        ? -1
                        : openat(walk.directory, walk.name,

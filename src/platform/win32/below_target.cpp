@@ -226,10 +226,6 @@ bool platformNameTaken(const char* path, size_t below) {
   return standing != StandsNothing && standing != StandsOutOfReach;
 }
 
-bool platformCreateDirectoriesBelow(const char* path, size_t below) {
-  return reachName(path, below, true);
-}
-
 bool platformRemoveBelow(char* path, size_t below) {
   switch (standingAt(path, below)) {
     case StandsLink:
@@ -241,8 +237,9 @@ bool platformRemoveBelow(char* path, size_t below) {
   }
 }
 
-FILE* platformCreateFileBelow(const char* path, size_t below) {
-  if (!reachName(path, below, false)) return nullptr;
+FILE* platformCreateFileAnew(char* path, size_t below) {
+  if (!reachName(path, below, true)) return nullptr;
+  platformRemoveBelow(path, below);
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
