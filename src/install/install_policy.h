@@ -1,10 +1,10 @@
 // The installation's policy for the extraction loop: every file entry is
 // written below the target directory, checked, and given its stored time and
-// attributes; the first failure ends the run. The file-system steps (create
+// attributes; the first failure ends the run. Its file-system steps (create
 // the entry's directory, clear the output name, open the output, set time and
-// attributes) are small functions of their own, the only places that touch
-// the target directory. What a run tells goes to the screen (a progress line,
-// message boxes) or, for an unattended install, to a log instead.
+// attributes) are the platform's operations below the target, which never
+// act through a link there. What a run tells goes to the screen (a progress
+// line, message boxes) or, for an unattended install, to a log instead.
 #pragma once
 
 #include "archive/archive_format.h"
@@ -34,6 +34,7 @@ struct InstallRun {
   bool callerReports;               // the caller reports failed entries itself: no box
   const InstallLog* log;            // set: takes all news, and nothing is shown
   char outputName[OutputNameSize];  // targetDir followed by the current entry's fileName
+  size_t targetLength;              // where fileName starts in outputName: below it, no links
   bool placeable;  // outputName fits the system's paths and stays inside the target
 };
 
