@@ -193,6 +193,28 @@ TEST(PlantedLinks, NothingOutsideTheTargetIsTouchedThroughALinkBelowIt) {
   }
 }
 
+// A directory the extraction reached once is not trusted later for being
+// the same path: moved out of the target and replaced by a link, it is not
+// written to, nor is anything written through the link.
+TEST(PlantedLinks, DirectorySwappedForALinkBetweenRunsIsNotWrittenThrough) {
+  ScratchDir scratch;
+  makeOutside(scratch.path() / "OUTSIDE");
+  Bytes first = archiveStart();
+  appendEntryHeader(first, emptyEntry("SUB\\A.TXT"));
+  ASSERT_EQ(extractImage(scratch, first).result, 0);
+
+  fs::rename(scratch.path() / "T" / "SUB", scratch.path() / "OUTSIDE" / "MOVED");
+  PlantedLinks links;
+  links.plant(scratch.path() / "T" / "SUB", "../OUTSIDE/DIR");
+  const std::string outsideBefore = snapshotOf(scratch.path() / "OUTSIDE");
+
+  Bytes second = archiveStart();
+  appendEntryHeader(second, emptyEntry("SUB\\B.TXT"));
+  const auto run = extractImage(scratch, second);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(snapshotOf(scratch.path() / "OUTSIDE"), outsideBefore);
+}
+
 TEST(PlantedLinks, TargetThatIsItselfALinkIsTheUsersChoice) {
   ScratchDir scratch;
   fs::create_directories(scratch.path() / "REAL");

@@ -1,9 +1,12 @@
-// POSIX names below the target directory. Every operation opens the target
+// POSIX names below the target directory. An operation opens the target
 // (following links there: the user's choice) and walks down one component at
 // a time with openat and O_NOFOLLOW, then acts on the last component through
 // the descriptor of its directory with calls that never follow a link. No
 // path below the target is ever looked up as a whole, so a directory that is
-// swapped for a link between two steps cannot redirect either of them.
+// swapped for a link between two steps cannot redirect either of them. The
+// directory a walk reaches stays open for the next operation in the same
+// directory (an installation writes a directory's files one after another,
+// and reaches each file twice), as long as it still exists.
 //
 // Attributes: only the read-only bit has a counterpart (no write permission
 // for anyone); the other bits are dropped.
@@ -44,15 +47,62 @@ int openTarget(NativePath& native, size_t below) {
   return target;
 }
 
+// The directory the last walk reached: a real directory, reached without
+// following a link below the target. path is the walked path up to the name,
+// below the target's length in it.
+struct ReachedDirectory {
+  int descriptor = -1;
+  size_t below = 0;
+  char path[PATH_MAX] = {};
+};
+
+ReachedDirectory lastReached;
+
+// The last walk's directory, when the walk to path (length characters of it)
+// would reach it again: the same path, and the very directory still standing
+// there (not removed, nor moved away with something else put in its place;
+// below the target a link is not followed, so one standing there never
+// matches).
+int reachedBefore(const char* path, size_t length, size_t below) {
+  if (lastReached.descriptor < 0 || lastReached.below != below ||
+      strncmp(lastReached.path, path, length) != 0 || lastReached.path[length] != '\0') {
+    return -1;
+  }
+  struct stat kept, standing;
+  const int follow = length == below ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (fstat(lastReached.descriptor, &kept) != 0 ||
+      fstatat(AT_FDCWD, lastReached.path, &standing, follow) != 0 ||
+      kept.st_dev != standing.st_dev || kept.st_ino != standing.st_ino) {
+    return -1;
+  }
+  return lastReached.descriptor;
+}
+
+void keepReached(int directory, const char* path, size_t length, size_t below) {
+  if (lastReached.descriptor >= 0) close(lastReached.descriptor);
+  lastReached.descriptor = directory;
+  lastReached.below = below;
+  memcpy(lastReached.path, path, length);
+  lastReached.path[length] = '\0';
+}
+
 // Walks from the target to the directory that holds the name. With
 // createMissing a missing directory is made on the way. The walk stops at a
-// component that is missing, a link or no directory.
+// component that is missing, a link or no directory. The directory reached
+// is kept (see lastReached): the walk does not own it.
 void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissing) {
   walk.directory = -1;
   walk.name = "";
   if (!toNativePath(path, walk.native) || below > strlen(walk.native.text)) return;
+  char* const text = walk.native.text;
+  const char* lastSlash = strrchr(text + below, '/');
+  const size_t directoryLength = lastSlash == nullptr ? below : lastSlash - text;
+  walk.name = lastSlash == nullptr ? text + below : lastSlash + 1;
+  walk.directory = reachedBefore(text, directoryLength, below);
+  if (walk.directory >= 0) return;
+
   int directory = openTarget(walk.native, below);
-  char* component = walk.native.text + below;
+  char* component = text + below;
   for (char* slash; directory >= 0 && (slash = strchr(component, '/')) != nullptr;
        component = slash + 1) {
     *slash = '\0';
@@ -63,13 +113,10 @@ void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissi
     }
     close(directory);
     directory = next;
+    *slash = '/';
   }
+  if (directory >= 0) keepReached(directory, text, directoryLength, below);
   walk.directory = directory;
-  walk.name = component;
-}
-
-void endWalk(NameBelow& walk) {
-  if (walk.directory >= 0) close(walk.directory);
 }
 
 // The status of the name itself, a link not followed.
@@ -109,25 +156,21 @@ bool momentOfDosTime(uint32_t dosDateTime, time_t* moment) {
   return *moment != static_cast<time_t>(-1);
 }
 
-// Opened for writing like Windows does, so a read-only file keeps its time;
-// without blocking, so a FIFO planted at the name cannot stop the run.
-void setWriteTime(const NameBelow& walk, uint32_t dosDateTime) {
+// A regular file only (never a FIFO, a device or a link), and only a
+// writable one: Windows sets the time through a handle opened for writing,
+// which a read-only file refuses, so such a file keeps its time there too.
+void setWriteTime(const NameBelow& walk, const struct stat& status, uint32_t dosDateTime) {
   time_t moment;
-  if (!momentOfDosTime(dosDateTime, &moment)) return;
-  const int file =
-      openat(walk.directory, walk.name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (file < 0) return;
-  struct stat status;
-  if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {moment, 0}};
-    futimens(file, times);
+  if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0 ||
+      !momentOfDosTime(dosDateTime, &moment)) {
+    return;
   }
-  close(file);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {moment, 0}};
+  utimensat(walk.directory, walk.name, times, AT_SYMLINK_NOFOLLOW);
 }
 
-void setAttributes(const NameBelow& walk, uint32_t attributes) {
-  struct stat status;
-  if (!statusOfName(walk, &status) || S_ISLNK(status.st_mode)) return;
+void setAttributes(const NameBelow& walk, const struct stat& status, uint32_t attributes) {
+  if (S_ISLNK(status.st_mode)) return;
   mode_t mode = status.st_mode & 07777;
   if ((attributes & AttributeReadOnly) != 0) {
     mode &= ~WriteBits;
@@ -146,7 +189,6 @@ bool platformNameTaken(const char* path, size_t below) {
   walkBelow(walk, path, below, false);
   struct stat status;
   const bool taken = statusOfName(walk, &status);
-  endWalk(walk);
   return taken;
 }
 
@@ -154,19 +196,20 @@ bool platformRemoveBelow(char* path, size_t below) {
   NameBelow walk;
   walkBelow(walk, path, below, false);
   const bool removed = removeName(walk);
-  endWalk(walk);
   return removed;
 }
 
 FILE* platformCreateFileAnew(char* path, size_t below) {
   NameBelow walk;
   walkBelow(walk, path, below, true);
-  removeName(walk);
-  const int file = walk.directory < 0
-                       ? -1
-                       : openat(walk.directory, walk.name,
-                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  endWalk(walk);
+  if (walk.directory < 0) return nullptr;
+  // Usually nothing stands at the name, so removing comes only after a first
+  // attempt found something.
+  constexpr int CreateFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int file = openat(walk.directory, walk.name, CreateFlags, 0666);
+  if (file < 0 && errno == EEXIST && removeName(walk)) {
+    file = openat(walk.directory, walk.name, CreateFlags, 0666);
+  }
   if (file < 0) return nullptr;
   FILE* stream = fdopen(file, "w+b");
   if (stream == nullptr) close(file);
@@ -177,9 +220,9 @@ void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t 
                                        uint32_t attributes) {
   NameBelow walk;
   walkBelow(walk, path, below, false);
-  if (walk.directory >= 0) {
-    setWriteTime(walk, dosDateTime);
-    setAttributes(walk, attributes);
+  struct stat status;
+  if (statusOfName(walk, &status)) {
+    setWriteTime(walk, status, dosDateTime);  // time first, as a read-only file keeps its time
+    setAttributes(walk, status, attributes);
   }
-  endWalk(walk);
 }
