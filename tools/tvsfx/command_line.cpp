@@ -71,6 +71,7 @@ class Parser {
       }
       return store(*option, text.substr(equals + 1), error);
     }
+    if (option->valueOptional) return store(*option, "", error);
     return takeValue(*option, error);
   }
 
@@ -119,7 +120,11 @@ class Parser {
 std::string optionColumn(const OptionSpec& option) {
   std::string text = option.shortName != 0 ? std::string("-") + option.shortName + ", " : "    ";
   text += optionName(option);
-  if (option.valueName != nullptr) text += std::string(" ") + option.valueName;
+  if (option.valueOptional) {
+    text += std::string("[=") + option.valueName + "]";
+  } else if (option.valueName != nullptr) {
+    text += std::string(" ") + option.valueName;
+  }
   return text;
 }
 
