@@ -49,6 +49,9 @@ class CommandLine {
 bool parseCommandLine(const CommandSpec& spec, int argc, char** argv, CommandLine& line,
                       std::string& error);
 
+// The command's options in the order its help shows them, -h/--help last.
+std::vector<const OptionSpec*> commandOptions(const CommandSpec& spec);
+
 // "usage: tvsfx NAME SYNOPSIS" and a pointer to the help, for standard error.
 std::string usageText(const CommandSpec& spec);
 

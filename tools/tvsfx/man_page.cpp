@@ -68,10 +68,10 @@ std::string exitStatusList(const std::string& text) {
 std::string commandSection(const CommandSpec& spec) {
   std::string text = std::string(".SS \"tvsfx ") + spec.name + "\"\n" + roffText(spec.description) +
                      "\n.PP\nOptions:\n.RS\n";
-  for (const OptionSpec& option : spec.options) {
-    text += ".TP\n" + optionTag(option) + "\n" + roffText(option.help) + "\n";
+  for (const OptionSpec* option : commandOptions(spec)) {
+    text += ".TP\n" + optionTag(*option) + "\n" + roffText(option->help) + "\n";
   }
-  text += ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nshow this help and exit\n.RE\n";
+  text += ".RE\n";
   return text + ".PP\nExit status:\n" + exitStatusList(spec.exitStatus);
 }
 
