@@ -25,7 +25,7 @@ done
 # The page renders without a warning and documents every command and option.
 groff -man -Tutf8 -ww -z "$page" 2>"$work/groff.txt" || fail "groff failed on tvsfx.1"
 [ -s "$work/groff.txt" ] && fail "groff warns on tvsfx.1: $(head -3 "$work/groff.txt")"
-MANWIDTH=80 man -l "$page" 2>"$work/man.err" | col -b >"$work/man.txt" || fail "man -l tvsfx.1"
+MANWIDTH=80 man -l "$page" 2>"$work/man.err" >"$work/man.txt" || fail "man -l tvsfx.1"
 [ -s "$work/man.err" ] && fail "man -l tvsfx.1 warns: $(head -3 "$work/man.err")"
 for command in pack list test extract; do
   grep -q "^   tvsfx $command\$" "$work/man.txt" || fail "tvsfx.1: no section for $command"
