@@ -22,7 +22,9 @@ function(tv_embed_setup_stubs target)
         BINARY_DIR ${stub_build}
         CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-${machine}.cmake
                    -DCMAKE_BUILD_TYPE=MinSizeRel -DTV_BUILD_TESTS=OFF
-        BUILD_COMMAND ${CMAKE_COMMAND} --build ${stub_build} --target setup
+        # One job each: the step holds one of the outer build's jobs, so the
+        # outer -j bounds the whole.
+        BUILD_COMMAND ${CMAKE_COMMAND} --build ${stub_build} --target setup --parallel 1
         BUILD_ALWAYS ON
         BUILD_BYPRODUCTS ${stub}
         INSTALL_COMMAND ""
