@@ -67,14 +67,15 @@ int runPackCommand(int argc, char** argv) {
   }
   if (line.has("setup")) {
     const std::string machine =
-        line.value("setup", "").empty() ? DefaultSetupMachine : line.value("setup");
+        line.value("setup").empty() ? DefaultSetupMachine : line.value("setup");
     const BuiltInStub* stub = findBuiltInStub(machine);
     if (stub == nullptr) {
       return refuseArguments(PackSpec, "no setup stub for '" + machine + "' (i686 or x86_64)");
     }
     if (stub->size == 0) {
-      reportFailure(PackSpec, "this tvsfx was built without the " + machine +
-                                  " setup stub (no MinGW compiler for it); use --stub EXE");
+      reportFailure(PackSpec,
+                    "this tvsfx was built without the " + machine +
+                        " setup stub (that needs MinGW-w64 at build time); use --stub EXE");
       return ExitFailed;
     }
     request.stubBytes = tvpack::Bytes(stub->bytes, stub->bytes + stub->size);
