@@ -73,7 +73,8 @@ status=0
 [ "$(wc -l <"$work/none.err")" = 1 ] && grep -q "built without the i686 setup stub" "$work/none.err" ||
   fail "--setup without stubs: $(cat "$work/none.err")"
 [ -e "$work/none.exe" ] && fail "--setup without stubs wrote its output"
-"$asan" pack -q --stub "$work/SETUP.EXE" -o "$work/stubbed.exe" "$payload" >/dev/null &&
+head -c 5000 /dev/zero >"$work/stub.exe"
+"$asan" pack -q --stub "$work/stub.exe" -o "$work/stubbed.exe" "$payload" >/dev/null &&
   "$asan" test -q "$work/stubbed.exe" >/dev/null || fail "--stub in a tvsfx without stubs"
 
 # The x86_64 setup program installs unattended under Wine: the scenario with
