@@ -143,6 +143,13 @@ TEST_F(TreePacker, FileListGivesTheOrderAndStubComesFirst) {
   EXPECT_EQ(archive.entries[1].flags, 0x8040);
   EXPECT_EQ(archive.entries[1].packingMethod, 0x31);
   EXPECT_TRUE(archive.entries[1].data == corpus::text(1000, 5));
+
+  // The stub's bytes handed over themselves (tvsfx's built-in stubs) give the same file.
+  request.stub.reset();
+  request.stubBytes = stub;
+  result = pack(request);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(read(out()) == image);
 }
 
 TEST_F(TreePacker, RefusalsLeaveNoOutputBehind) {
@@ -181,6 +188,13 @@ TEST_F(TreePacker, RefusalsLeaveNoOutputBehind) {
     if (c.stub) request.stub = (root_ / c.stub).string();
     if (c.list) request.fileList = (root_ / c.list).string();
     expectRefused(pack(request), c.message, c.name);
+  }
+  // Stubs handed over as bytes are held to the same limits.
+  for (const Case& c : cases) {
+    if (c.stub == nullptr || !fs::exists(root_ / c.stub)) continue;
+    PackRequest request;
+    request.stubBytes = read((root_ / c.stub).string());
+    expectRefused(pack(request), c.message, std::string(c.name) + " (as bytes)");
   }
 }
 

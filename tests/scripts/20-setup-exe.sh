@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Stage: makes SETUP.EXE for both Windows builds (scripts/lib/make-setup) and
-# checks what the builds cannot check alone: each stub within its size and
-# importing only DLLs that Windows always takes from its system folder, and
+# Stage: makes SETUP.EXE for both Windows builds (scripts/lib/make-setup, with
+# the stubs built into tvsfx) and checks what the builds cannot check alone:
+# the stub each SETUP.EXE starts with within its size and importing only DLLs
+# that Windows always takes from its system folder, and
 # each SETUP.EXE carrying the whole staged payload: unpacked with the native
 # tvsfx, it gives back exactly the staged files with their times and
 # read-only bits. The end-to-end stage that follows runs the x86_64 SETUP.EXE
@@ -26,11 +27,13 @@ times_and_bits() {
 
 check_build() {  # check_build BUILD_DIR OBJDUMP SIZE_LIMIT
   local build=$1 objdump=$2 limit=$3
-  local stub=$build/src/shell/setup-stub.exe
   "$repo/scripts/lib/make-setup" "$build" "$native"
 
-  local size
-  size=$(stat -c %s "$stub")
+  # The stub: SETUP.EXE up to where its archive starts.
+  local stub=$build/shipped-stub.exe size
+  size=$("$tvsfx" list --json "$build/SETUP.EXE" | sed -n 's/.*"markerOffset": \([0-9]*\),.*/\1/p')
+  [ -n "$size" ] || fail "no archive offset listed for $build/SETUP.EXE"
+  head -c "$size" "$build/SETUP.EXE" >"$stub"
   [ "$size" -le "$limit" ] || fail "$stub is $size bytes, over $limit"
   local dll
   for dll in $("$objdump" -p "$stub" | sed -n 's/^\s*DLL Name: //p'); do

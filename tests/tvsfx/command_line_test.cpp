@@ -15,7 +15,8 @@ const CommandSpec Spec = {"pack",
                           {{'o', "output", "OUT", "output"},
                            {'f', "force", nullptr, "force"},
                            {'q', "quiet", nullptr, "quiet"},
-                           {0, "level", "N", "level"}},
+                           {0, "level", "N", "level"},
+                           {0, "setup", "MACHINE", "setup", true}},
                           "Packs.",
                           "  0 packed\n"};
 
@@ -87,6 +88,34 @@ TEST(CommandLine, RefusedFormsNameWhatIsWrong) {
   }
 }
 
+// An option whose value may be left out takes it only after "=": the next
+// argument stays an operand, so "--setup DIR" cannot swallow DIR.
+TEST(CommandLine, OptionalValueIsTakenOnlyAfterEquals) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string setup, operand;
+  } cases[] = {
+      {{"--setup", "-o", "a", "dir"}, "", "dir"},
+      {{"-o", "a", "--setup", "dir"}, "", "dir"},
+      {{"--setup=x86_64", "-o", "a", "dir"}, "x86_64", "dir"},
+      {{"-o", "a", "--setup=", "dir"}, "", "dir"},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = parse(c.arguments);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    ASSERT_TRUE(parsed.ok) << shown << ": " << parsed.error;
+    EXPECT_TRUE(parsed.line.has("setup")) << shown;
+    EXPECT_EQ(parsed.line.value("setup", "none"), c.setup) << shown;
+    EXPECT_EQ(parsed.line.operands(), std::vector<std::string>{c.operand}) << shown;
+  }
+  const Parsed twice = parse({"--setup", "--setup=i686", "-o", "a", "dir"});
+  EXPECT_FALSE(twice.ok);
+  EXPECT_EQ(twice.error, "option '--setup' given twice");
+  const Parsed extra = parse({"-o", "a", "--setup", "i686", "dir"});
+  EXPECT_FALSE(extra.ok);
+  EXPECT_EQ(extra.error, "unexpected operand 'dir'");
+}
+
 TEST(CommandLine, HelpIsTakenWithoutTheOperandsAndExplainsEveryOption) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-h"}, {"--help"}, {"-o", "x", "--help", "a", "b"}}) {
@@ -95,8 +124,9 @@ TEST(CommandLine, HelpIsTakenWithoutTheOperandsAndExplainsEveryOption) {
     EXPECT_TRUE(parsed.line.has("help"));
   }
   const std::string help = helpText(Spec);
-  for (const char* line : {"usage: tvsfx pack -o OUT DIR", "  -o, --output OUT", "  -f, --force",
-                           "      --level N", "  -h, --help", "Exit status:\n  0 packed"}) {
+  for (const char* line :
+       {"usage: tvsfx pack -o OUT DIR", "  -o, --output OUT", "  -f, --force", "      --level N",
+        "      --setup[=MACHINE]", "  -h, --help", "Exit status:\n  0 packed"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " not in\n" << help;
   }
 }

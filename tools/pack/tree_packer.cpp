@@ -408,9 +408,9 @@ PackResult packTree(const PackRequest& request) {
   try {
     fs::path root(request.directory);
     if (!fs::is_directory(root)) throw Failure{"not a directory: " + request.directory};
-    Bytes stub;
-    if (request.stub) {
-      stub = readWhole(*request.stub);
+    Bytes stub = request.stubBytes.value_or(Bytes{});
+    if (request.stub) stub = readWhole(*request.stub);
+    if (request.stub || request.stubBytes) {
       if (stub.size() > static_cast<size_t>(LastMarkerOffset)) {
         throw Failure{"stub of " + std::to_string(stub.size()) +
                       " bytes: the archive must start within the first 131,053 bytes"};

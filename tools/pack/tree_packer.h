@@ -29,6 +29,7 @@ struct PackRequest {
   std::string directory;
   std::string output;
   std::optional<std::string> stub;      // executable to put in front of the archive
+  std::optional<Bytes> stubBytes;       // or its bytes themselves (the stub then unset)
   std::optional<std::string> fileList;  // one relative path a line, in archive order
   bool solid = true;
   int level = DefaultLevel;

@@ -71,6 +71,7 @@ class Parser {
       }
       return store(*option, text.substr(equals + 1), error);
     }
+    if (option->valueOptional) return store(*option, "", error);
     return takeValue(*option, error);
   }
 
@@ -119,7 +120,11 @@ class Parser {
 std::string optionColumn(const OptionSpec& option) {
   std::string text = option.shortName != 0 ? std::string("-") + option.shortName + ", " : "    ";
   text += optionName(option);
-  if (option.valueName != nullptr) text += std::string(" ") + option.valueName;
+  if (option.valueOptional) {
+    text += std::string("[=") + option.valueName + "]";
+  } else if (option.valueName != nullptr) {
+    text += std::string(" ") + option.valueName;
+  }
   return text;
 }
 
@@ -147,6 +152,13 @@ bool parseCommandLine(const CommandSpec& spec, int argc, char** argv, CommandLin
   return true;
 }
 
+std::vector<const OptionSpec*> commandOptions(const CommandSpec& spec) {
+  std::vector<const OptionSpec*> options;
+  for (const OptionSpec& option : spec.options) options.push_back(&option);
+  options.push_back(&HelpOption);
+  return options;
+}
+
 std::string usageText(const CommandSpec& spec) {
   return std::string("usage: tvsfx ") + spec.name + " " + spec.synopsis + "\n" + "Try 'tvsfx " +
          spec.name + " --help' for more.\n";
@@ -155,9 +167,7 @@ std::string usageText(const CommandSpec& spec) {
 std::string helpText(const CommandSpec& spec) {
   std::string text = std::string("usage: tvsfx ") + spec.name + " " + spec.synopsis + "\n\n" +
                      spec.description + "\n\nOptions:\n";
-  std::vector<const OptionSpec*> options;
-  for (const OptionSpec& option : spec.options) options.push_back(&option);
-  options.push_back(&HelpOption);
+  const std::vector<const OptionSpec*> options = commandOptions(spec);
   size_t width = 0;
   for (const OptionSpec* option : options) width = std::max(width, optionColumn(*option).size());
   for (const OptionSpec* option : options) {

@@ -2,7 +2,8 @@
 // options and operands in a CommandSpec; parsing, the usage line after a bad
 // argument and the help text all come from that description. Every command
 // takes -h/--help. Options: "-q", "-qf" (flags together), "-o OUT", "-oOUT",
-// "--level 3", "--level=3"; "--" ends the options.
+// "--level 3", "--level=3"; an option whose value may be left out takes it
+// only after "=" ("--setup", "--setup=x86_64"); "--" ends the options.
 #pragma once
 
 #include <map>
@@ -17,6 +18,7 @@ struct OptionSpec {
   const char* longName;   // without the dashes; the key of its value
   const char* valueName;  // null: a flag without a value
   const char* help;
+  bool valueOptional = false;  // long form only: "--name" alone, or "--name=VALUE"
 };
 
 struct CommandSpec {
@@ -46,6 +48,9 @@ class CommandLine {
 // operand is missing or extra. With -h/--help the operands are not checked.
 bool parseCommandLine(const CommandSpec& spec, int argc, char** argv, CommandLine& line,
                       std::string& error);
+
+// The command's options in the order its help shows them, -h/--help last.
+std::vector<const OptionSpec*> commandOptions(const CommandSpec& spec);
 
 // "usage: tvsfx NAME SYNOPSIS" and a pointer to the help, for standard error.
 std::string usageText(const CommandSpec& spec);

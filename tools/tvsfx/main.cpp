@@ -2,39 +2,18 @@
 // that carries such an archive. `tvsfx --help`, `tvsfx help [COMMAND]` and
 // `tvsfx COMMAND --help` print help; `tvsfx --version` the build's version.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "commands.h"
+#include "command_table.h"
 
 namespace {
-
-struct Command {
-  const CommandSpec* spec;
-  int (*run)(int, char**);
-};
-
-const Command Commands[] = {
-    {&PackSpec, runPackCommand},
-    {&ListSpec, runListCommand},
-    {&TestSpec, runTestCommand},
-    {&ExtractSpec, runExtractCommand},
-};
-
-const Command* findCommand(const char* name) {
-  for (const Command& command : Commands) {
-    if (std::strcmp(name, command.spec->name) == 0) return &command;
-  }
-  return nullptr;
-}
 
 std::string overview() {
   std::string text =
       "usage: tvsfx COMMAND [options] ARGUMENTS\n"
-      "       tvsfx help [COMMAND] | --help | --version\n\n"
-      "Packs a directory into the payload of the QV Tarnivole setup program and reads\n"
-      "any file that carries such an archive.\n\nCommands:\n";
-  for (const Command& command : Commands) {
+      "       tvsfx help [COMMAND] | --help | --version\n\n" +
+      std::string(ToolSummary) + "\n\nCommands:\n";
+  for (const Command& command : tvsfxCommands()) {
     text += std::string("  tvsfx ") + command.spec->name + " " + command.spec->synopsis + "\n";
   }
   return text +

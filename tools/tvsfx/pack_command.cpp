@@ -1,10 +1,11 @@
-// tvsfx pack [options] -o OUT DIR: packs DIR into an archive (after the stub,
-// when given) written atomically to OUT. An existing OUT is replaced only
-// with -f.
+// tvsfx pack [options] -o OUT DIR: packs DIR into an archive (after a setup
+// stub built into tvsfx, or one from a file, when asked) written atomically
+// to OUT. An existing OUT is replaced only with -f.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "built_in_stubs.h"
 #include "commands.h"
 #include "pack/chain_encoder.h"
 #include "pack/tree_packer.h"
@@ -12,11 +13,14 @@
 
 const CommandSpec PackSpec = {
     "pack",
-    "[-f] [-q] [--stub EXE] [--no-solid] [--level 1..5] [--files LIST] -o OUT DIR",
+    "[-f] [-q] [--setup[=MACHINE] | --stub EXE] [--no-solid] [--level 1..5] [--files LIST] -o OUT "
+    "DIR",
     {"DIR"},
     {{'o', "output", "OUT", "write the archive to OUT (required)"},
      {'f', "force", nullptr, "replace OUT when it exists (without it an existing OUT is kept)"},
      {'q', "quiet", nullptr, "no progress display"},
+     {0, "setup", "MACHINE",
+      "write a setup program: the built-in stub for MACHINE, i686 (default) or x86_64", true},
      {0, "stub", "EXE", "put the archive after EXE's bytes (at most 131,053 bytes)"},
      {0, "no-solid", nullptr, "pack every file on its own (not solid)"},
      {0, "level", "N", "1 (fastest) to 5 (smallest); default 2"},
@@ -28,7 +32,8 @@ const CommandSpec PackSpec = {
     "terminal, a progress bar on standard error. Ends with the line\n"
     "\"packed N entries: IN bytes in, OUT bytes out (R%)\".",
     "  0   packed\n"
-    "  1   refused or failed, with one line on standard error; OUT is untouched\n"
+    "  1   refused or failed (also: --setup where this tvsfx was built without\n"
+    "      that machine's stub), with one line on standard error; OUT is untouched\n"
     "  64  bad arguments\n"};
 
 namespace {
@@ -56,6 +61,24 @@ int runPackCommand(int argc, char** argv) {
   request.level = tvpack::DefaultLevel;
   if (line.has("level") && !parseLevel(line.value("level"), &request.level)) {
     return refuseArguments(PackSpec, "level '" + line.value("level") + "' is not 1 to 5");
+  }
+  if (line.has("setup") && line.has("stub")) {
+    return refuseArguments(PackSpec, "--setup and --stub exclude each other");
+  }
+  if (line.has("setup")) {
+    const std::string machine =
+        line.value("setup").empty() ? DefaultSetupMachine : line.value("setup");
+    const BuiltInStub* stub = findBuiltInStub(machine);
+    if (stub == nullptr) {
+      return refuseArguments(PackSpec, "no setup stub for '" + machine + "' (i686 or x86_64)");
+    }
+    if (stub->size == 0) {
+      reportFailure(PackSpec,
+                    "this tvsfx was built without the " + machine +
+                        " setup stub (that needs MinGW-w64 at build time); use --stub EXE");
+      return ExitFailed;
+    }
+    request.stubBytes = tvpack::Bytes(stub->bytes, stub->bytes + stub->size);
   }
   if (line.has("stub")) request.stub = line.value("stub");
   if (line.has("files")) request.fileList = line.value("files");
