@@ -55,6 +55,15 @@ void setPrices(float (&prices)[N], const std::vector<uint8_t>& lengths, float un
   for (size_t s = 0; s < N; ++s) prices[s] = lengths[s] ? lengths[s] : unseen;
 }
 
+// Symbols that never occurred get a price a little above the longest code.
+SymbolPrices pricesOf(const BlockLengths& lengths) {
+  SymbolPrices prices;
+  setPrices(prices.main, lengths.main, 15.0f);
+  setPrices(prices.distance, lengths.distance, 8.0f);
+  setPrices(prices.repeatLength, lengths.repeatLength, 6.0f);
+  return prices;
+}
+
 }  // namespace
 
 void SymbolStats::count(const CodedSymbol& symbol) {
@@ -74,6 +83,10 @@ void SymbolStats::add(const SymbolStats& other) {
   for (int s = 0; s < RepeatLengthSymbols; ++s) repeatLength[s] += other.repeatLength[s];
   symbols += other.symbols;
   extraBits += other.extraBits;
+}
+
+SymbolPrices pricesFor(const SymbolStats& stats) {
+  return pricesOf(lengthsFor(stats));
 }
 
 size_t trailingTablePadding(size_t packedSize) {
@@ -153,10 +166,7 @@ void BlockCoder::writeBlock(bool followed) {
       }
     }
   }
-  // Symbols that never occurred get a price a little above the longest code.
-  setPrices(prices_.main, lengths.main, 15.0f);
-  setPrices(prices_.distance, lengths.distance, 8.0f);
-  setPrices(prices_.repeatLength, lengths.repeatLength, 6.0f);
+  prices_ = pricesOf(lengths);
 }
 
 void BlockCoder::writeSymbol(const CodedSymbol& symbol) {

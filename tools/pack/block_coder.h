@@ -67,6 +67,20 @@ struct WrittenCounts {
 // Zero bytes to append to an entry whose data ends with a trailing table change.
 size_t trailingTablePadding(size_t packedSize);
 
+// Prices under the tables a block with these counts would get.
+SymbolPrices pricesFor(const SymbolStats& stats);
+
+// Bits of a coded literal or match under the prices, extra bits included.
+inline float symbolBits(const SymbolPrices& prices, const CodedSymbol& symbol) {
+  float bits = prices.main[symbol.main] + symbol.lengthBits + symbol.distanceBits;
+  if (symbol.main >= FirstLongMatch) {
+    bits += prices.distance[symbol.slot];
+  } else if (symbol.main >= FirstRecentDistance && symbol.main < FirstShortMatch) {
+    bits += prices.repeatLength[symbol.slot];
+  }
+  return bits;
+}
+
 class BlockCoder {
  public:
   // Receives the packed bytes of the entries in order, a large entry in

@@ -1,0 +1,78 @@
+// The parser of the top levels: the cheapest path, in bits, through a chunk
+// of positions, over every literal, every length of every match the binary
+// tree finds (with the nearest distance for that length), every length at the
+// recent distances of the path's own match state, the repeat of its last
+// match and the nearest length-2 match.
+//
+// The matches of a chunk are found once and kept, and the path is searched
+// over them in passes: each pass prices the symbols with the tables the
+// previous pass's symbols would get, the first with those of the block
+// written last. The first chunk of a chain, having no block before it, gets
+// one pass more, so its prices come from its own statistics rather than from
+// guesses. The last pass's path is emitted.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pack/binary_tree_finder.h"
+#include "pack/chain_state.h"
+
+namespace tvpack {
+
+struct OptimalSettings {
+  int depth;            // tree steps per search
+  uint32_t niceLength;  // a match this long is taken as it is; the tree compares this many bytes
+  int passes;           // paths searched per chunk (one more on a chain's first chunk)
+};
+
+class OptimalParser : public Parser {
+ public:
+  OptimalParser(const InputWindow& window, const OptimalSettings& settings);
+  void parse(ChainState& chain, uint64_t until) override;
+
+ private:
+  // Bit prices of every symbol form, from the tables' prices.
+  struct PriceTables {
+    explicit PriceTables(const SymbolPrices& prices);
+    float distance(uint32_t distance) const {
+      return distanceSlot[tvpack::distanceSlot(distance - 1)];
+    }
+
+    float literal[256];
+    float repeatLast;
+    float recent[4];          // by age
+    float repeatLength[256];  // length value at a recent distance: slot and extra bits
+    float longLength[256];    // length value of a long match: main symbol and extra bits
+    float distanceSlot[DistanceSymbols];  // slot and extra bits
+    float shortMatch[256];  // length-2 match by distance - 1: main symbol and extra bits
+  };
+
+  struct Node {
+    float price;      // bits from the stretch's start
+    uint32_t from;    // node the cheapest way comes from
+    uint32_t length;  // 0: a literal
+    uint32_t distance;
+    MatchState state;  // as that way leaves it; set when the node is visited
+  };
+
+  uint32_t collectMatches(uint64_t start, uint32_t count);
+  void findPath(const ChainState& chain, uint64_t start, uint32_t count, const PriceTables& prices);
+  uint32_t findStretch(uint64_t start, uint32_t first, uint32_t count, MatchState& state,
+                       const PriceTables& prices);
+  SymbolStats pathStats(uint64_t start, MatchState state) const;
+
+  OptimalSettings settings_;
+  const InputWindow& window_;
+  BinaryTreeFinder finder_;
+  uint64_t visited_ = 0;  // positions below have been shown to the finder
+  // The matches of the chunk's position i are matches_[matchStart_[i]] up to
+  // matches_[matchStart_[i + 1]].
+  std::vector<MatchCandidate> matches_;
+  std::vector<uint32_t> matchStart_;
+  std::vector<Node> nodes_;
+  std::vector<MatchCandidate> path_;  // the chunk's steps; length 0: a literal
+  std::vector<uint32_t> backtrack_;
+};
+
+}  // namespace tvpack
