@@ -11,11 +11,9 @@ BinaryTreeFinder::BinaryTreeFinder(const InputWindow& window, int depth, uint32_
       depth_(depth),
       niceLength_(niceLength),
       tags_(renumberAbove),
-      heads_(size_t{1} << HashBits, 0),
-      tree_(2) {}
+      heads_(size_t{1} << HashBits, 0) {}
 
-void BinaryTreeFinder::renumberBefore(uint64_t position) {
-  if (!tags_.needsRenumbering(position)) return;
+void BinaryTreeFinder::renumber(uint64_t position) {
   uint32_t drop = tags_.moveOrigin(position);
   PositionTags::dropTags(heads_, drop);
   PositionTags::dropTags(tree_.all(), drop);
@@ -93,7 +91,7 @@ uint32_t BinaryTreeFinder::walkTree(uint64_t position, uint32_t lengthLimit, uin
 }
 
 size_t BinaryTreeFinder::findMatches(uint64_t position, std::vector<MatchCandidate>& out) {
-  renumberBefore(position);
+  if (tags_.needsRenumbering(position)) renumber(position);
   enterUpTo(position);
   const size_t before = out.size();
   const uint32_t limit = window_.available(position);
@@ -134,7 +132,7 @@ size_t BinaryTreeFinder::findMatches(uint64_t position, std::vector<MatchCandida
 }
 
 void BinaryTreeFinder::skip(uint64_t position) {
-  renumberBefore(position);
+  if (tags_.needsRenumbering(position)) renumber(position);
   enterUpTo(position);
   const uint32_t limit = window_.available(position);
   if (limit < 2) return;

@@ -41,14 +41,15 @@ class BinaryTreeFinder {
   uint32_t walkTree(uint64_t position, uint32_t lengthLimit, uint32_t longest,
                     std::vector<MatchCandidate>* out);
   void enterUpTo(uint64_t position);
-  void renumberBefore(uint64_t position);
+  // Rare, and kept out of the per-position path.
+  [[gnu::noinline]] void renumber(uint64_t position);
 
   const InputWindow& window_;
   int depth_;
   uint32_t niceLength_;
   PositionTags tags_;
   std::vector<uint32_t> heads_;  // four-byte hash -> tag of the root
-  PositionRing tree_;            // position -> tags of its two children (smaller, larger)
+  PositionRing<2> tree_;         // position -> tags of its two children (smaller, larger)
   NearHeads near_;
   uint64_t entered_ = 0;  // positions below are in the tree
 };

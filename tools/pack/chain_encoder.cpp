@@ -13,17 +13,18 @@ namespace {
 // bounded.
 constexpr size_t PieceSize = 1u << 20;
 
-// Matches of at least this many bytes are taken without looking further.
+// Lazy levels take a match at least this long without looking further.
 constexpr uint32_t LazyEnough = 128;
 
 std::unique_ptr<Parser> parserFor(int level, const InputWindow& window) {
   switch (level) {
     case 1:
-      return std::make_unique<LazyParser>(window, LazySettings{4, 32, 0});
+      return std::make_unique<LazyParser>(window, LazySettings{4, 32, 0, 1u << 16, 16});
     case 2:
-      return std::make_unique<LazyParser>(window, LazySettings{8, 32, LazyEnough});
+      return std::make_unique<LazyParser>(window, LazySettings{8, 32, 16, 1u << 17, 17});
     case 3:
-      return std::make_unique<LazyParser>(window, LazySettings{48, 128, LazyEnough});
+      return std::make_unique<LazyParser>(window,
+                                          LazySettings{48, 128, LazyEnough, MaxDistance, 17});
     case 4:
       return std::make_unique<OptimalParser>(window, OptimalSettings{24, 64, 1});
     default:

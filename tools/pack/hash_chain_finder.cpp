@@ -3,27 +3,38 @@
 
 namespace tvpack {
 
-HashChainFinder::HashChainFinder(const InputWindow& window, uint32_t renumberAbove)
-    : window_(window), tags_(renumberAbove), heads_(size_t{1} << HashBits, 0), chain_(1) {}
+HashChainFinder::HashChainFinder(const InputWindow& window, uint32_t chainReach, int hashBits,
+                                 uint32_t renumberAbove)
+    : window_(window),
+      hashBits_(hashBits),
+      tags_(renumberAbove),
+      heads_(size_t{1} << hashBits, 0),
+      chain_(chainReach) {}
 
-void HashChainFinder::insertUpTo(uint64_t position) {
-  for (; inserted_ < position && inserted_ + 4 <= window_.end(); ++inserted_) insert(inserted_);
+void HashChainFinder::renumber(uint64_t position) {
+  uint32_t drop = tags_.moveOrigin(position);
+  PositionTags::dropTags(heads_, drop);
+  PositionTags::dropTags(chain_.all(), drop);
+  near_.dropTags(drop);
 }
 
-void HashChainFinder::insert(uint64_t position) {
-  if (tags_.needsRenumbering(position)) {
-    uint32_t drop = tags_.moveOrigin(position);
-    PositionTags::dropTags(heads_, drop);
-    PositionTags::dropTags(chain_.all(), drop);
-    near_.dropTags(drop);
+void HashChainFinder::insertUpTo(uint64_t position) {
+  const uint64_t received = window_.end();
+  const uint64_t end = std::min(position, received >= 3 ? received - 3 : 0);
+  if (inserted_ >= end) return;
+  if (tags_.needsRenumbering(end)) renumber(inserted_);
+  chain_.reach(end - 1);
+  // Locals, so the stores of tags do not make the compiler reload them.
+  const uint8_t* bytes = window_.at(inserted_);
+  uint32_t tag = tags_.tagOf(inserted_);
+  uint32_t* heads = heads_.data();
+  for (uint64_t at = inserted_; at < end; ++at, ++bytes, ++tag) {
+    near_.insert(bytes, tag, 4);
+    uint32_t& head = heads[hash4(bytes, hashBits_)];
+    *chain_.at(at) = head;
+    head = tag;
   }
-  const uint8_t* bytes = window_.at(position);
-  uint32_t tag = tags_.tagOf(position);
-  near_.insert(bytes, tag, 4);
-  chain_.reach(position);
-  uint32_t& head = heads_[hash4(bytes, HashBits)];
-  *chain_.at(position) = head;
-  head = tag;
+  inserted_ = end;
 }
 
 MatchCandidate HashChainFinder::longestMatch(uint64_t position, uint32_t limit, int depth,
@@ -40,7 +51,7 @@ MatchCandidate HashChainFinder::longestMatch(uint64_t position, uint32_t limit, 
   }
   if (limit < 4) return best;
   const uint32_t first = load32(here);
-  uint32_t tag = heads_[hash4(here, HashBits)];
+  uint32_t tag = heads_[hash4(here, hashBits_)];
   while (depth-- > 0) {
     distance = current - tag;
     if (distance > MaxDistance) break;
@@ -55,6 +66,7 @@ MatchCandidate HashChainFinder::longestMatch(uint64_t position, uint32_t limit, 
         if (length >= niceLength || length == limit) break;
       }
     }
+    if (distance > chain_.size()) break;  // its link has made room for a newer one
     tag = *chain_.at(position - distance);
   }
   return best;

@@ -1,8 +1,10 @@
 // The match finder of the greedy and lazy parsers: hash chains over four-byte
-// prefixes reaching back 2^20 bytes, walked newest first for a bounded number
-// of steps, plus the newest three-byte and two-byte occurrences for the short
-// matches that only pay close by. Each search reports the longest match it
-// meets, so a walk can stop at the first one that is long enough.
+// prefixes, walked newest first for a bounded number of steps, plus the
+// newest three-byte and two-byte occurrences for the short matches that only
+// pay close by. The head of a chain may lie anywhere in the 2^20-byte window;
+// the links reach back a chosen distance, which bounds the memory a walk
+// touches. Each search reports the longest match it meets, so a walk can
+// stop at the first one that is long enough.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,10 @@ namespace tvpack {
 
 class HashChainFinder {
  public:
-  explicit HashChainFinder(const InputWindow& window,
-                           uint32_t renumberAbove = DefaultRenumberAbove);
+  // Chains link positions up to chainReach (a power of two) apart; the table
+  // of heads has 2^hashBits entries.
+  HashChainFinder(const InputWindow& window, uint32_t chainReach, int hashBits,
+                  uint32_t renumberAbove = DefaultRenumberAbove);
 
   // Enters, in order, every position below `position` that has four bytes
   // received; the others wait for more input.
@@ -31,13 +35,14 @@ class HashChainFinder {
   uint32_t pairDistance(uint64_t position) const;
 
  private:
-  static constexpr int HashBits = 17;
-  void insert(uint64_t position);
+  // Rare, and kept out of the per-position path.
+  [[gnu::noinline]] void renumber(uint64_t position);
 
   const InputWindow& window_;
+  int hashBits_;
   PositionTags tags_;
   std::vector<uint32_t> heads_;  // four-byte hash -> newest tag
-  PositionRing chain_;           // position -> tag of the previous position of its hash
+  PositionRing<1> chain_;        // position -> tag of the previous position of its hash
   NearHeads near_;
   uint64_t inserted_ = 0;  // positions below are entered
 };

@@ -4,67 +4,97 @@
 #include <algorithm>
 
 namespace tvpack {
+namespace {
+
+// After this many positions in a row without a match, every search passes
+// over (misses - MissesBeforeSkipping) >> SkipGrowth positions.
+constexpr uint32_t MissesBeforeSkipping = 32;
+constexpr int SkipGrowth = 4;
+
+}  // namespace
 
 LazyParser::LazyParser(const InputWindow& window, const LazySettings& settings)
-    : settings_(settings), finder_(window) {}
+    : settings_(settings),
+      finder_(window, settings.chainReach, settings.hashBits),
+      prices_(BlockCoder::initialPrices()) {}
+
+void LazyParser::updatePrices(const ChainState& chain) {
+  const uint64_t tables = chain.blocks.counts().headers;
+  if (tables == pricesTables_) return;
+  pricesTables_ = tables;
+  prices_ = MatchPrices(chain.blocks.prices());
+  sumsFrom_ = UINT64_MAX;
+}
 
 float LazyParser::literalBits(const ChainState& chain, uint64_t position, uint32_t length) {
-  const uint64_t tables = chain.blocks.counts().headers;
-  if (tables != sumsTables_ || position < sumsFrom_ || position - sumsFrom_ > SumSpan) {
-    sumsTables_ = tables;
+  if (position < sumsFrom_ || position - sumsFrom_ > SumSpan) {
     sumsFrom_ = position;
     sums_[0] = 0;
     sumsCount_ = 1;
   }
   const uint32_t from = static_cast<uint32_t>(position - sumsFrom_);
-  const float* prices = chain.blocks.prices().main;
   const uint8_t* bytes = chain.window.at(sumsFrom_);
+  // The running sum stays in a register: no reload of the value just stored.
+  float sum = sums_[sumsCount_ - 1];
   for (; sumsCount_ <= from + length; ++sumsCount_) {
-    sums_[sumsCount_] = sums_[sumsCount_ - 1] + prices[bytes[sumsCount_ - 1]];
+    sum += prices_.literal[bytes[sumsCount_ - 1]];
+    sums_[sumsCount_] = sum;
   }
   return sums_[from + length] - sums_[from];
 }
 
+// Every candidate is priced in the form the coder will give it, except a long
+// match at a recent distance (coded, more cheaply, as a recent one; that form
+// is weighed on its own).
 LazyParser::Choice LazyParser::bestChoice(const ChainState& chain, uint64_t position,
                                           uint32_t limit) {
   Choice best;
   if (limit < ShortMatchLength) return best;
   const MatchState& state = chain.state;
-  const SymbolPrices& prices = chain.blocks.prices();
-  auto consider = [&](uint32_t length, uint32_t distance) {
-    CodedSymbol symbol;
-    if (!codeMatch(state, length, distance, &symbol)) return;
-    float gain = literalBits(chain, position, length) - symbolBits(prices, symbol);
+  auto consider = [&](uint32_t length, uint32_t distance, float bits) {
+    float gain = literalBits(chain, position, length) - bits;
     if (gain > best.gain) best = {length, distance, gain};
   };
   const uint8_t* here = chain.window.at(position);
   for (int age = 1; age <= 4; ++age) {
-    uint32_t distance = state.recentDistance(age);
+    const uint32_t distance = state.recentDistance(age);
     if (distance == 0 || distance > position) continue;
-    uint32_t length = commonLength(here, here - distance, 0, limit);
-    if (length < ShortMatchLength) continue;
+    const uint8_t* there = here - distance;
+    if (there[0] != here[0] || there[1] != here[1]) continue;
+    bool seen = false;  // the coder uses the newest age holding a distance
+    for (int newer = 1; newer < age; ++newer) seen |= state.recentDistance(newer) == distance;
+    if (seen) continue;
+    const uint32_t length = commonLength(here, there, ShortMatchLength, limit);
     if (distance == state.prevDistance && state.prevLength <= length) {
-      consider(state.prevLength, distance);
+      consider(state.prevLength, distance, prices_.repeatLast);
     }
-    consider(std::min(length, MinRepeatMatch + repeatCorrection(distance) + 255), distance);
+    const uint32_t longest = std::min(length, MinRepeatMatch + repeatCorrection(distance) + 255);
+    if (repeatMatchFits(longest, distance)) {
+      consider(longest, distance, prices_.recentMatch(age, longest, distance));
+    }
   }
-  MatchCandidate found =
+  const MatchCandidate found =
       finder_.longestMatch(position, limit, settings_.depth, settings_.niceLength);
   if (found.length != 0) {
-    consider(std::min(found.length, MinLongMatch + longCorrection(found.distance) + 255),
-             found.distance);
+    const uint32_t length =
+        std::min(found.length, MinLongMatch + longCorrection(found.distance) + 255);
+    if (longMatchFits(length, found.distance)) {
+      consider(length, found.distance, prices_.longMatch(length, found.distance));
+    }
   }
-  uint32_t pair = finder_.pairDistance(position);
-  if (pair != 0) consider(ShortMatchLength, pair);
+  const uint32_t pair = finder_.pairDistance(position);
+  if (pair != 0) consider(ShortMatchLength, pair, prices_.shortMatch(pair));
   return best;
 }
 
 void LazyParser::parse(ChainState& chain, uint64_t until) {
   while (chain.position < until) {
     const uint64_t position = chain.position;
+    updatePrices(chain);
     finder_.insertUpTo(position);
     const uint32_t limit = chain.window.available(position);
     Choice choice = nextAt_ == position ? next_ : bestChoice(chain, position, limit);
+    misses_ = choice.length == 0 ? misses_ + 1 : 0;
     if (choice.length != 0 && choice.length < settings_.lazyBelow && limit > choice.length) {
       finder_.insertUpTo(position + 1);
       // A literal leaves the match state as it is, so this stays valid for the next step.
@@ -74,6 +104,14 @@ void LazyParser::parse(ChainState& chain, uint64_t until) {
     }
     if (choice.length == 0) {
       chain.emitLiteral();
+      // Where searches keep finding nothing (data packed already), each
+      // further miss passes over more positions unsearched. They are still
+      // entered, so a second copy of such data is found.
+      if (misses_ > MissesBeforeSkipping) {
+        const uint64_t skipTo =
+            std::min(until, chain.position + ((misses_ - MissesBeforeSkipping) >> SkipGrowth));
+        while (chain.position < skipTo) chain.emitLiteral();
+      }
     } else {
       chain.emitMatch(choice.length, choice.distance);
     }

@@ -5,6 +5,7 @@
 // tag drops by the same amount, so tags never overflow.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -46,29 +47,37 @@ class PositionTags {
   uint64_t origin_ = 0;
 };
 
-// `width` tags per position modulo 2^20. Until positions reach 2^20 the table
-// holds just enough entries, doubling as they grow (every entry keeps its
-// index), so a short chain costs little to set up.
+// Width tags per position modulo the ring's size (a power of two up to
+// 2^20). Until positions reach that size the table holds just enough entries,
+// doubling as they grow (every entry keeps its index), so a short chain costs
+// little to set up.
+template <uint32_t Width>
 class PositionRing {
  public:
-  explicit PositionRing(uint32_t width) : width_(width), slots_(width * 4096, 0) {}
+  explicit PositionRing(uint32_t size = MaxDistance)
+      : mask_(size - 1), slots_(Width * std::min(FirstEntries, size), 0) {}
+  uint32_t size() const { return mask_ + 1; }
   void reach(uint64_t position) {
-    while (position >= slots_.size() / width_ && slots_.size() < size_t{width_} * MaxDistance) {
-      slots_.resize(slots_.size() * 2, 0);
-    }
+    if (position >= reached_) grow(position);
   }
   // The first of position's tags; position must have been reached.
-  uint32_t* at(uint64_t position) {
-    return slots_.data() + (position & (MaxDistance - 1)) * width_;
-  }
-  const uint32_t* at(uint64_t position) const {
-    return slots_.data() + (position & (MaxDistance - 1)) * width_;
-  }
+  uint32_t* at(uint64_t position) { return &slots_[(position & mask_) * Width]; }
+  const uint32_t* at(uint64_t position) const { return &slots_[(position & mask_) * Width]; }
   std::span<uint32_t> all() { return slots_; }
 
  private:
-  uint32_t width_;
+  static constexpr uint32_t FirstEntries = 4096;
+  // Rare, and kept out of the per-position path.
+  [[gnu::noinline]] void grow(uint64_t position) {
+    uint64_t entries = slots_.size() / Width;
+    while (position >= entries && entries < size()) entries *= 2;
+    slots_.resize(entries * Width, 0);
+    reached_ = entries < size() ? entries : UINT64_MAX;
+  }
+
+  uint32_t mask_;
   std::vector<uint32_t> slots_;
+  uint64_t reached_ = std::min(FirstEntries, size());  // positions below have their entries
 };
 
 // The newest position of every two-byte pair (a length-2 match reaches at most

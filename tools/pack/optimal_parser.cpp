@@ -14,23 +14,6 @@ constexpr float Unreached = 1e30f;
 
 }  // namespace
 
-OptimalParser::PriceTables::PriceTables(const SymbolPrices& prices) {
-  std::copy(prices.main, prices.main + 256, literal);
-  repeatLast = prices.main[RepeatLastMatch];
-  for (int age = 1; age <= 4; ++age) recent[age - 1] = prices.main[FirstRecentDistance + age - 1];
-  for (uint32_t value = 0; value < 256; ++value) {
-    int slot = lengthSlot(value);
-    longLength[value] = prices.main[FirstLongMatch + slot] + lengthExtraBits[slot];
-    repeatLength[value] = prices.repeatLength[slot] + lengthExtraBits[slot];
-    int shortSlot = shortDistanceSlot(value);
-    shortMatch[value] =
-        prices.main[FirstShortMatch + shortSlot] + shortDistanceExtraBits[shortSlot];
-  }
-  for (int slot = 0; slot < DistanceSymbols; ++slot) {
-    distanceSlot[slot] = prices.distance[slot] + distanceExtraBits[slot];
-  }
-}
-
 OptimalParser::OptimalParser(const InputWindow& window, const OptimalSettings& settings)
     : settings_(settings),
       window_(window),
@@ -45,7 +28,7 @@ void OptimalParser::parse(ChainState& chain, uint64_t until) {
     const int passes = settings_.passes + (chain.blocks.counts().headers == 0 ? 1 : 0);
     SymbolPrices prices = chain.blocks.prices();
     for (int pass = 1;; ++pass) {
-      findPath(chain, start, count, PriceTables(prices));
+      findPath(chain, start, count, MatchPrices(prices));
       if (pass == passes) break;
       prices = pricesFor(pathStats(start, chain.state));
     }
@@ -84,7 +67,7 @@ uint32_t OptimalParser::collectMatches(uint64_t start, uint32_t count) {
 }
 
 void OptimalParser::findPath(const ChainState& chain, uint64_t start, uint32_t count,
-                             const PriceTables& prices) {
+                             const MatchPrices& prices) {
   path_.clear();
   MatchState state = chain.state;
   for (uint32_t at = 0; at < count;) at = findStretch(start, at, count, state, prices);
@@ -96,7 +79,7 @@ void OptimalParser::findPath(const ChainState& chain, uint64_t start, uint32_t c
 // is. Appends the stretch's steps to path_, advances state over them and
 // returns the chunk position the stretch ends at.
 uint32_t OptimalParser::findStretch(uint64_t start, uint32_t first, uint32_t count,
-                                    MatchState& state, const PriceTables& prices) {
+                                    MatchState& state, const MatchPrices& prices) {
   const uint32_t span = count - first;
   nodes_[0].price = 0;
   nodes_[0].state = state;
@@ -151,10 +134,10 @@ uint32_t OptimalParser::findStretch(uint64_t start, uint32_t first, uint32_t cou
     for (uint32_t m = matchStart_[chunkPosition]; m < matchStart_[chunkPosition + 1]; ++m) {
       const MatchCandidate match = matches_[m];
       if (match.length == ShortMatchLength) {
-        relax(i, ShortMatchLength, match.distance, base + prices.shortMatch[match.distance - 1]);
+        relax(i, ShortMatchLength, match.distance, base + prices.shortMatch(match.distance));
       } else {
         const uint32_t correction = MinLongMatch + longCorrection(match.distance);
-        const float symbol = base + prices.distance(match.distance);
+        const float symbol = base + prices.distanceSlot[distanceSlot(match.distance - 1)];
         for (uint32_t l = std::max(covered + 1, correction);
              l <= match.length && l - correction <= 255; ++l) {
           relax(i, l, match.distance, symbol + prices.longLength[l - correction]);

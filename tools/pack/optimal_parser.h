@@ -17,6 +17,7 @@
 
 #include "pack/binary_tree_finder.h"
 #include "pack/chain_state.h"
+#include "pack/match_prices.h"
 
 namespace tvpack {
 
@@ -32,22 +33,6 @@ class OptimalParser : public Parser {
   void parse(ChainState& chain, uint64_t until) override;
 
  private:
-  // Bit prices of every symbol form, from the tables' prices.
-  struct PriceTables {
-    explicit PriceTables(const SymbolPrices& prices);
-    float distance(uint32_t distance) const {
-      return distanceSlot[tvpack::distanceSlot(distance - 1)];
-    }
-
-    float literal[256];
-    float repeatLast;
-    float recent[4];          // by age
-    float repeatLength[256];  // length value at a recent distance: slot and extra bits
-    float longLength[256];    // length value of a long match: main symbol and extra bits
-    float distanceSlot[DistanceSymbols];  // slot and extra bits
-    float shortMatch[256];  // length-2 match by distance - 1: main symbol and extra bits
-  };
-
   struct Node {
     float price;      // bits from the stretch's start
     uint32_t from;    // node the cheapest way comes from
@@ -57,9 +42,9 @@ class OptimalParser : public Parser {
   };
 
   uint32_t collectMatches(uint64_t start, uint32_t count);
-  void findPath(const ChainState& chain, uint64_t start, uint32_t count, const PriceTables& prices);
+  void findPath(const ChainState& chain, uint64_t start, uint32_t count, const MatchPrices& prices);
   uint32_t findStretch(uint64_t start, uint32_t first, uint32_t count, MatchState& state,
-                       const PriceTables& prices);
+                       const MatchPrices& prices);
   SymbolStats pathStats(uint64_t start, MatchState state) const;
 
   OptimalSettings settings_;
