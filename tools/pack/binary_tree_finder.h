@@ -14,6 +14,7 @@
 // next entry's bytes arrive; positions enter in increasing order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,9 @@ class BinaryTreeFinder {
   size_t findMatches(uint64_t position, std::vector<MatchCandidate>& out);
   // Visits position without reporting its matches.
   void skip(uint64_t position);
+  // Visits position without entering it, nor any position before it still
+  // waiting to be entered: they are never found.
+  void leaveOut(uint64_t position) { entered_ = std::max(entered_, position + 1); }
 
  private:
   static constexpr int HashBits = 18;

@@ -4,15 +4,6 @@
 #include <algorithm>
 
 namespace tvpack {
-namespace {
-
-// After this many positions in a row without a match, every search passes
-// over (misses - MissesBeforeSkipping) >> SkipGrowth positions.
-constexpr uint32_t MissesBeforeSkipping = 32;
-constexpr int SkipGrowth = 4;
-
-}  // namespace
-
 LazyParser::LazyParser(const InputWindow& window, const LazySettings& settings)
     : settings_(settings),
       finder_(window, settings.chainReach, settings.hashBits),
@@ -94,7 +85,7 @@ void LazyParser::parse(ChainState& chain, uint64_t until) {
     finder_.insertUpTo(position);
     const uint32_t limit = chain.window.available(position);
     Choice choice = nextAt_ == position ? next_ : bestChoice(chain, position, limit);
-    misses_ = choice.length == 0 ? misses_ + 1 : 0;
+    const uint32_t passOver = misses_.afterSearch(choice.length != 0);
     if (choice.length != 0 && choice.length < settings_.lazyBelow && limit > choice.length) {
       finder_.insertUpTo(position + 1);
       // A literal leaves the match state as it is, so this stays valid for the next step.
@@ -104,14 +95,10 @@ void LazyParser::parse(ChainState& chain, uint64_t until) {
     }
     if (choice.length == 0) {
       chain.emitLiteral();
-      // Where searches keep finding nothing (data packed already), each
-      // further miss passes over more positions unsearched. They are still
-      // entered, so a second copy of such data is found.
-      if (misses_ > MissesBeforeSkipping) {
-        const uint64_t skipTo =
-            std::min(until, chain.position + ((misses_ - MissesBeforeSkipping) >> SkipGrowth));
-        while (chain.position < skipTo) chain.emitLiteral();
-      }
+      // Positions passed over are still entered, so a second copy of such
+      // data is found.
+      const uint64_t end = std::min(until, chain.position + passOver);
+      while (chain.position < end) chain.emitLiteral();
     } else {
       chain.emitMatch(choice.length, choice.distance);
     }

@@ -4,8 +4,8 @@
 // saved against coding the same bytes as literals under the current tables.
 // Greedy takes it; lazy first looks one position further and emits a literal
 // when the match found there saves more (that search is kept for the next
-// step, so no position is searched twice). Where searches keep failing, as
-// in data packed already, they thin out.
+// step, so no position is searched twice). Where searches keep failing they
+// thin out (miss_streak.h).
 //
 // What makes these levels fast is mostly the memory they touch: chains that
 // link positions up to 64 or 128 KB apart (far matches are still found
@@ -18,6 +18,7 @@
 #include "pack/chain_state.h"
 #include "pack/hash_chain_finder.h"
 #include "pack/match_prices.h"
+#include "pack/miss_streak.h"
 
 namespace tvpack {
 
@@ -49,8 +50,8 @@ class LazyParser : public Parser {
   LazySettings settings_;
   HashChainFinder finder_;
   MatchPrices prices_;
-  uint64_t pricesTables_ = 0;     // number of table headers written when prices_ was made
-  uint32_t misses_ = 0;           // searches in a row that found nothing
+  uint64_t pricesTables_ = 0;  // number of table headers written when prices_ was made
+  MissStreak misses_;
   uint64_t nextAt_ = UINT64_MAX;  // the position next_ was found for
   Choice next_;
   // Running sums of literal prices: sums_[i] prices the bytes from sumsFrom_

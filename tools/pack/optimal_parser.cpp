@@ -2,6 +2,7 @@
 #include "pack/optimal_parser.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tvpack {
 namespace {
@@ -12,26 +13,47 @@ constexpr uint32_t ChunkPositions = 32768;
 constexpr size_t MatchesPerChunk = 256 * 1024;
 constexpr float Unreached = 1e30f;
 
+// Lengths tried after `length` for a match whose lengths start at
+// `correction` (length value 0): every one while the value is small, then
+// only the last of each length slot (which costs the same as the others of
+// its slot and reaches furthest) and the longest, `top`.
+constexpr uint32_t EveryLengthBelow = 16;
+constexpr std::array<uint8_t, 256> lastValueOfSlot = [] {
+  std::array<uint8_t, 256> last{};
+  for (int slot = 0; slot < LengthSlots; ++slot) {
+    const uint32_t end = lengthBase[slot] + (1u << lengthExtraBits[slot]);
+    for (uint32_t value = lengthBase[slot]; value < end; ++value) last[value] = end - 1;
+  }
+  return last;
+}();
+inline uint32_t nextLength(uint32_t length, uint32_t correction, uint32_t top) {
+  const uint32_t value = length + 1 - correction;
+  if (value < EveryLengthBelow || length >= top) return length + 1;
+  return std::min(correction + lastValueOfSlot[value], top);
+}
+
 }  // namespace
 
 OptimalParser::OptimalParser(const InputWindow& window, const OptimalSettings& settings)
     : settings_(settings),
       window_(window),
       finder_(window, settings.depth, settings.niceLength),
-      nodes_(ChunkPositions + MaxMatchLength + 1) {}
+      arrivals_(ChunkPositions + MaxMatchLength + 1),
+      states_(ChunkPositions + 1),
+      prices_(BlockCoder::initialPrices()) {}
 
 void OptimalParser::parse(ChainState& chain, uint64_t until) {
   while (chain.position < until) {
     const uint64_t start = chain.position;
     const uint32_t count = collectMatches(
         start, static_cast<uint32_t>(std::min<uint64_t>(ChunkPositions, until - start)));
-    const int passes = settings_.passes + (chain.blocks.counts().headers == 0 ? 1 : 0);
-    SymbolPrices prices = chain.blocks.prices();
-    for (int pass = 1;; ++pass) {
-      findPath(chain, start, count, MatchPrices(prices));
-      if (pass == passes) break;
-      prices = pricesFor(pathStats(start, chain.state));
+    const int passes = settings_.passes + (priced_ ? 0 : 1);
+    if (chain.blocks.counts().headers != 0) prices_ = chain.blocks.prices();
+    for (int pass = 1; pass <= passes; ++pass) {
+      findPath(chain, start, count, MatchPrices(prices_));
+      prices_ = pricesFor(pathStats(start, chain.state));
     }
+    priced_ = true;
     for (const MatchCandidate& step : path_) {
       if (step.length == 0) {
         chain.emitLiteral();
@@ -49,14 +71,18 @@ uint32_t OptimalParser::collectMatches(uint64_t start, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     matchStart_.push_back(static_cast<uint32_t>(matches_.size()));
     const uint64_t position = start + i;
-    if (position < visited_) continue;  // inside a match taken as it is
-    size_t found = finder_.findMatches(position, matches_);
+    if (position < visited_) continue;  // inside a match taken as it is, or passed over
+    const size_t found = finder_.findMatches(position, matches_);
     visited_ = position + 1;
     if (found != 0 && matches_.back().length >= settings_.niceLength) {
       // The path takes this match as it is, so the positions it covers need no search.
       const uint64_t end = position + matches_.back().length;
       for (; visited_ < end; ++visited_) finder_.skip(visited_);
     }
+    // Entering a position costs a walk like searching it, so positions passed
+    // over are left out of the tree too.
+    const uint64_t passed = std::min(start + count, visited_ + misses_.afterSearch(found != 0));
+    for (; visited_ < passed; ++visited_) finder_.leaveOut(visited_);
     if (matches_.size() >= MatchesPerChunk) {
       count = i + 1;
       break;
@@ -81,51 +107,51 @@ void OptimalParser::findPath(const ChainState& chain, uint64_t start, uint32_t c
 uint32_t OptimalParser::findStretch(uint64_t start, uint32_t first, uint32_t count,
                                     MatchState& state, const MatchPrices& prices) {
   const uint32_t span = count - first;
-  nodes_[0].price = 0;
-  nodes_[0].state = state;
-  uint32_t initialised = 0;  // nodes above hold stale values
-  auto relax = [&](uint32_t from, uint32_t length, uint32_t distance, float price) {
-    Node& node = nodes_[from + std::max(length, 1u)];
-    if (price >= node.price) return;
-    node.price = price;
-    node.from = from;
-    node.length = length;
-    node.distance = distance;
-  };
-  uint32_t last = span;  // the node the path ends at
+  arrivals_[0].price = 0;
+  states_[0] = state;
+  uint32_t initialised = 0;  // arrivals above hold stale values
+  uint32_t last = span;      // the node the path ends at
   for (uint32_t i = 0; i < span; ++i) {
-    Node& here = nodes_[i];
+    const Arrival here = arrivals_[i];
+    MatchState& matchState = states_[i];
     if (i != 0) {  // the state the cheapest way here leaves, from the node it comes from
-      here.state = nodes_[here.from].state;
-      if (here.length != 0) here.state.push(here.length, here.distance);
+      matchState = states_[here.from];
+      if (here.length != 0) matchState.push(here.length, here.distance);
     }
     const uint64_t position = start + first + i;
     const uint32_t limit = window_.available(position);
-    for (; initialised < i + limit; ++initialised) nodes_[initialised + 1].price = Unreached;
+    for (; initialised < i + limit; ++initialised) arrivals_[initialised + 1].price = Unreached;
+    // A step of `length` bytes from here (1 for a literal, coded as length 0).
+    Arrival* const from = &arrivals_[i];
+    auto relax = [&](uint32_t length, uint32_t distance, float price) {
+      Arrival& to = from[length == 0 ? 1 : length];
+      if (price < to.price) to = {price, i, length, distance};
+    };
     const uint8_t* bytes = window_.at(position);
     const float base = here.price;
-    relax(i, 0, 0, base + prices.literal[bytes[0]]);
+    relax(0, 0, base + prices.literal[bytes[0]]);
     if (limit < ShortMatchLength) continue;
-    const MatchState& matchState = here.state;
     uint32_t longest = 0, longestDistance = 0;
 
+    uint32_t recent[4];
+    for (int age = 1; age <= 4; ++age) recent[age - 1] = matchState.recentDistance(age);
     for (int age = 1; age <= 4; ++age) {
-      const uint32_t distance = matchState.recentDistance(age);
+      const uint32_t distance = recent[age - 1];
       if (distance == 0 || distance > position) continue;
-      bool seen = false;  // the coder uses the newest slot holding a distance
-      for (int newer = 1; newer < age; ++newer)
-        seen |= matchState.recentDistance(newer) == distance;
-      if (seen) continue;
-      const uint32_t length = commonLength(bytes, bytes - distance, 0, limit);
-      if (length < ShortMatchLength) continue;
+      const uint8_t* there = bytes - distance;
+      if (there[0] != bytes[0] || there[1] != bytes[1]) continue;
+      // The coder uses the newest age holding a distance.
+      if (std::find(recent, recent + age - 1, distance) != recent + age - 1) continue;
+      const uint32_t length = commonLength(bytes, there, ShortMatchLength, limit);
       if (length > longest) longest = length, longestDistance = distance;
       if (distance == matchState.prevDistance && matchState.prevLength <= length) {
-        relax(i, matchState.prevLength, distance, base + prices.repeatLast);
+        relax(matchState.prevLength, distance, base + prices.repeatLast);
       }
       const uint32_t correction = MinRepeatMatch + repeatCorrection(distance);
+      const uint32_t top = std::min(length, correction + 255);
       const float symbol = base + prices.recent[age - 1];
-      for (uint32_t l = correction; l <= length && l - correction <= 255; ++l) {
-        relax(i, l, distance, symbol + prices.repeatLength[l - correction]);
+      for (uint32_t l = correction; l <= top; l = nextLength(l, correction, top)) {
+        relax(l, distance, symbol + prices.repeatLength[l - correction]);
       }
     }
 
@@ -134,13 +160,14 @@ uint32_t OptimalParser::findStretch(uint64_t start, uint32_t first, uint32_t cou
     for (uint32_t m = matchStart_[chunkPosition]; m < matchStart_[chunkPosition + 1]; ++m) {
       const MatchCandidate match = matches_[m];
       if (match.length == ShortMatchLength) {
-        relax(i, ShortMatchLength, match.distance, base + prices.shortMatch(match.distance));
+        relax(ShortMatchLength, match.distance, base + prices.shortMatch(match.distance));
       } else {
         const uint32_t correction = MinLongMatch + longCorrection(match.distance);
+        const uint32_t top = std::min(match.length, correction + 255);
         const float symbol = base + prices.distanceSlot[distanceSlot(match.distance - 1)];
-        for (uint32_t l = std::max(covered + 1, correction);
-             l <= match.length && l - correction <= 255; ++l) {
-          relax(i, l, match.distance, symbol + prices.longLength[l - correction]);
+        for (uint32_t l = std::max(covered + 1, correction); l <= top;
+             l = nextLength(l, correction, top)) {
+          relax(l, match.distance, symbol + prices.longLength[l - correction]);
         }
       }
       covered = match.length;
@@ -154,21 +181,18 @@ uint32_t OptimalParser::findStretch(uint64_t start, uint32_t first, uint32_t cou
       if (!codeMatch(matchState, length, longestDistance, &probe)) {
         length = std::min(length, MinLongMatch + longCorrection(longestDistance) + 255);
       }
-      Node& node = nodes_[i + length];
-      node.from = i;
-      node.length = length;
-      node.distance = longestDistance;
+      arrivals_[i + length] = {0, i, length, longestDistance};
       last = i + length;
       break;
     }
   }
   // Walk back from the end, then append forwards.
   backtrack_.clear();
-  for (uint32_t at = last; at != 0; at = nodes_[at].from) backtrack_.push_back(at);
+  for (uint32_t at = last; at != 0; at = arrivals_[at].from) backtrack_.push_back(at);
   for (auto it = backtrack_.rbegin(); it != backtrack_.rend(); ++it) {
-    const Node& node = nodes_[*it];
-    path_.push_back({node.length, node.distance});
-    if (node.length != 0) state.push(node.length, node.distance);
+    const Arrival& step = arrivals_[*it];
+    path_.push_back({step.length, step.distance});
+    if (step.length != 0) state.push(step.length, step.distance);
   }
   return first + last;
 }

@@ -7,7 +7,8 @@
 // The matches of a chunk are found once and kept, and the path is searched
 // over them in passes: each pass prices the symbols with the tables the
 // previous pass's symbols would get, the first with those of the block
-// written last. The first chunk of a chain, having no block before it, gets
+// written last or, before the first block, with those the previous chunk's
+// path would get. The first chunk of a chain, having nothing before it, gets
 // one pass more, so its prices come from its own statistics rather than from
 // guesses. The last pass's path is emitted.
 #pragma once
@@ -18,6 +19,7 @@
 #include "pack/binary_tree_finder.h"
 #include "pack/chain_state.h"
 #include "pack/match_prices.h"
+#include "pack/miss_streak.h"
 
 namespace tvpack {
 
@@ -33,12 +35,12 @@ class OptimalParser : public Parser {
   void parse(ChainState& chain, uint64_t until) override;
 
  private:
-  struct Node {
+  // The cheapest known way to a node of the path search.
+  struct Arrival {
     float price;      // bits from the stretch's start
-    uint32_t from;    // node the cheapest way comes from
+    uint32_t from;    // node it comes from
     uint32_t length;  // 0: a literal
     uint32_t distance;
-    MatchState state;  // as that way leaves it; set when the node is visited
   };
 
   uint32_t collectMatches(uint64_t start, uint32_t count);
@@ -51,11 +53,17 @@ class OptimalParser : public Parser {
   const InputWindow& window_;
   BinaryTreeFinder finder_;
   uint64_t visited_ = 0;  // positions below have been shown to the finder
+  MissStreak misses_;
   // The matches of the chunk's position i are matches_[matchStart_[i]] up to
   // matches_[matchStart_[i + 1]].
   std::vector<MatchCandidate> matches_;
   std::vector<uint32_t> matchStart_;
-  std::vector<Node> nodes_;
+  // Path search of a stretch: node i is the stretch's position i; its match
+  // state, as the cheapest way there leaves it, is set when it is visited.
+  std::vector<Arrival> arrivals_;
+  std::vector<MatchState> states_;
+  SymbolPrices prices_;               // of the previous chunk's path
+  bool priced_ = false;               // prices_ holds something better than a guess
   std::vector<MatchCandidate> path_;  // the chunk's steps; length 0: a literal
   std::vector<uint32_t> backtrack_;
 };
