@@ -1,42 +1,39 @@
 #!/usr/bin/env bash
-# decode-bench.sh: the decoder benchmark. Packs a payload of at least 50 MB
-# (made by make-payload.sh from this machine's packages) with `tvsfx pack`,
-# then times `tvsfx test` on it (every entry decoded and its CRC-32 checked,
-# output discarded) next to `gzip -t` (inflate with CRC) over the same payload
-# as one tar file compressed by `gzip -9`. Speeds are MB of unpacked output per
-# second, best of three runs each.
-#   usage: bench/decode-bench.sh [BUILD_DIR]   (default: build/native)
+# decode-bench.sh: the decoder benchmark. Packs the payload of make-payload.sh
+# (at least 50 MB of this machine's files) with `tvsfx pack`, then times, in
+# one run and best of several each, `tvsfx test` (every entry decoded and its
+# CRC-32 checked, output discarded) next to the peers' integrity tests of the
+# same files as one tar: `gzip -t` and `libdeflate-gunzip -t` of a `gzip -9`
+# tar, `zstd -t` of a `zstd -19` one and `xz -t` of an `xz -6` one. Prints
+# wall time, speed in MB of unpacked output per second, user time and peak
+# memory, then a line per target.
+#   usage: bench/decode-bench.sh [BUILD_DIR] [RUNS]   (default: build/native, 10)
 set -euo pipefail
 source "$(dirname "$0")/bench-setup.sh"
-if [ ! -f "$work/payload.rar" ] || [ "$tvsfx" -nt "$work/payload.rar" ]; then
-  "$tvsfx" pack -o "$work/payload.rar" "$work/payload"
-fi
-[ -f "$work/payload.tar.gz" ] || {
-  tar cf "$work/payload.tar" -C "$work/payload" .
-  gzip -9 -f "$work/payload.tar"
-}
-bytes=$(find "$work/payload" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+source bench/measure.sh
+runs=${2:-10}
+packPayload
+[ -f "$work/payload.tar.zst" ] || zstd -q -19 -T2 -k -f "$work/payload.tar"
+[ -f "$work/payload.tar.xz" ] || xz -6 -T2 -k -f "$work/payload.tar"
 
-# Best wall time of three runs of a command, in seconds.
-best_of_three() {
-  local best="" start end t
-  for _ in 1 2 3; do
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    t=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+tvsfx_test=$(bestOf "$runs" "$tvsfx" test "$work/payload.rar")
+gzip_test=$(bestOf "$runs" gzip -t "$work/payload.tar.gz")
+libdeflate_test=$(bestOf "$runs" libdeflate-gunzip -t "$work/payload.tar.gz")
+zstd_test=$(bestOf "$runs" zstd -q -t "$work/payload.tar.zst")
+xz_test=$(bestOf 3 xz -t "$work/payload.tar.xz")
 
-tvsfx_time=$(best_of_three "$tvsfx" test "$work/payload.rar")
-gzip_time=$(best_of_three gzip -t "$work/payload.tar.gz")
-awk -v b="$bytes" -v t="$tvsfx_time" -v g="$gzip_time" \
-    -v rs="$(stat -c %s "$work/payload.rar")" -v gs="$(stat -c %s "$work/payload.tar.gz")" 'BEGIN {
-  mb = b / 1048576
-  printf "payload          %.1f MB unpacked\n", mb
-  printf "tvsfx test       %6.1f MB/s  (%.3f s, archive %.1f MB)\n", mb / t, t, rs / 1048576
-  printf "gzip -t          %6.1f MB/s  (%.3f s, tar.gz %.1f MB)\n", mb / g, g, gs / 1048576
-  printf "ratio            %.2f (tvsfx test speed / gzip -t speed)\n", g / t
-}'
+printf 'payload %.1f MB in %d files; best of %d runs (xz: 3)\n' "$mb" \
+  "$(find "$work/payload" -type f | wc -l)" "$runs"
+row "tvsfx test" "$tvsfx_test" "$mb"
+row "gzip -t (gzip -9)" "$gzip_test" "$mb"
+row "libdeflate-gunzip -t" "$libdeflate_test" "$mb"
+row "zstd -t (zstd -19)" "$zstd_test" "$mb"
+row "xz -t (xz -6)" "$xz_test" "$mb"
+speedup=$(ratio "$gzip_test" "$tvsfx_test")
+echo "tvsfx test is ${speedup}x as fast as gzip -t"
+verdict "tvsfx test at least 2.0x as fast as gzip -t" \
+  "$(awk -v r="$speedup" 'BEGIN { print (r >= 2.0) ? 1 : 0 }')"
+verdict "stretch: tvsfx test at least 2.5x as fast as gzip -t" \
+  "$(awk -v r="$speedup" 'BEGIN { print (r >= 2.5) ? 1 : 0 }')"
+verdict "tvsfx test peak memory at most 4 MB (3.7 MB before the fast decoder)" \
+  "$(echo "$tvsfx_test" | awk '{ print ($3 <= 4096) ? 1 : 0 }')"

@@ -30,8 +30,8 @@ best_of_three() {
 }
 gzip9() { gzip -9 -c "$work/pack-payload.tar" >"$work/pack-payload.tar.gz"; }
 xz6() { xz -6 -T1 -c "$work/pack-payload.tar" >"$work/pack-payload.tar.xz"; }
-pack() { "$tvsfx" pack --level "$1" -o "$work/pack-level$1.rar" "$work/payload"; }
-default_level() { "$tvsfx" pack -o "$work/pack-default.rar" "$work/payload"; }
+pack() { "$tvsfx" pack -f --level "$1" -o "$work/pack-level$1.rar" "$work/payload"; }
+default_level() { "$tvsfx" pack -f -o "$work/pack-default.rar" "$work/payload"; }
 size() { stat -c %s "$1"; }
 
 gzip_time=$(best_of_three gzip9)

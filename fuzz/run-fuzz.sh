@@ -13,8 +13,8 @@ mkdir -p "$work/corpus" "$work/seeds"
 
 cmake --preset native -B "$build" >/dev/null
 cmake --build "$build" --target tvsfx >/dev/null
-sources=(fuzz/unpack_fuzzer.cpp src/unpack/{bit_reader,huffman_decode,table_reader,stall_guard,lz_decoder,entry_setup}.cpp
-         src/archive/{checksum,stream_ops}.cpp src/platform/posix/{file_stream,native_path}.cpp)
+sources=(fuzz/unpack_fuzzer.cpp src/unpack/{bit_reader,huffman_decode,table_reader,lz_decoder,entry_setup}.cpp
+         src/archive/{archive_context,checksum,crc32_folding,stream_ops}.cpp src/platform/posix/{file_stream,native_path}.cpp)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
   "${sources[@]}" -o "$work/unpack_fuzzer"
 

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "archive/archive_context.h"
-#include "archive/checksum.h"
 #include "unpack/entry_setup.h"
 #include "unpack/lz_decoder.h"
 
@@ -21,15 +19,9 @@ namespace {
 constexpr uint32_t LargestEntry = 3u << 19;
 
 struct Run {
-  std::unique_ptr<ArchiveContext> context{new ArchiveContext};
+  ArchiveContext* context = allocArchiveContext();  // kept for the whole process
   std::vector<uint8_t> window = std::vector<uint8_t>(WindowSize);
-  Run() {
-    std::memset(context.get(), 0, sizeof(ArchiveContext));
-    for (int i = 0; i < AudioTableCount; ++i)
-      context->audioTables[i] = &context->audioTableStore[i];
-    buildCrcTable(context.get());
-    context->archiveVariant = VariantNew;
-  }
+  Run() { context->archiveVariant = VariantNew; }
 };
 
 }  // namespace
@@ -41,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&stored, data, 4);
   stored %= LargestEntry;
   std::vector<uint8_t> packed(data + 4, data + size);
-  ArchiveContext* context = run.context.get();
+  ArchiveContext* context = run.context;
   for (int solid = 0; solid < 2; ++solid) {
     FILE* input = fmemopen(packed.empty() ? nullptr : packed.data(), packed.size(), "rb");
     if (input == nullptr) return 0;
     context->archiveStream = input;
     context->entryHeader.compressedSize = static_cast<uint32_t>(packed.size());
     context->entryHeader.uncompressedSize = stored;
-    beginEntry(context, nullptr, 0);
+    beginEntry(context, nullptr, false);
     unpackEntry(context, run.window.data(), solid);
     std::fclose(input);
     context->archiveStream = nullptr;

@@ -9,12 +9,7 @@
 
 #include "archive/archive_format.h"
 #include "unpack/huffman_table.h"
-
-constexpr uint32_t WindowSize = 1u << 20;  // the unpacker's ring; positions are taken modulo it
-constexpr uint32_t WindowMask = WindowSize - 1;
-constexpr int InputBufferSize = 8192;
-constexpr int SavedLengthCount = 1028;  // 4 audio tables x 257, the longest table set
-constexpr int AudioTableCount = 4;
+#include "unpack/unpack_constants.h"
 
 struct ArchiveContext {
   // --- archive side (set by openArchive and walkToBlock) ---
@@ -35,6 +30,8 @@ struct ArchiveContext {
   int32_t archiveHeaderBytesRead; // bytes of the archive header openArchive consumed: 13
   int32_t blockPosition;          // offset of the block header the walk read last
   int32_t nextBlockPosition;      // offset of the block after it
+  int32_t walkEnd;                // offset where the archive's bytes end (a signature appended
+                                  // after it starts there), set by openArchive; 0: the file's end
 
   // --- per entry, set by the driver before unpackEntry ---
   FILE* inputStream;         // packed bytes come from here (the archive stream)
@@ -50,20 +47,20 @@ struct ArchiveContext {
   uint8_t* windowBase;     // the window; stored by unpackEntry on every call
   uint32_t writePos;       // window position of the next byte to produce, 0..0xFFFFF
   uint32_t flushedPos;     // first window position not yet written out, 0..0xFFFFF
-  uint32_t peekedBits;     // result of the last peekBits
-  uint32_t decodedSymbol;  // result of the last decodeSymbol
   uint8_t inputBuffer[InputBufferSize];      // packed bytes of the entry
   uint8_t savedLengths[SavedLengthCount];    // code lengths of the previous table read, 0..15
   uint32_t inputPos;       // index of the byte holding the next unread bit; below 8192
   uint32_t inputBit;       // bits of that byte already consumed, from its top bit: 0..7
   uint32_t inputEnd;       // valid bytes at the start of inputBuffer
+  int32_t packedEnd;       // index past the entry's last packed byte once all are read; each
+                           // empty refill's move lowers it (below 0 too); else far above 8192
   uint32_t prevDistance;   // distance of the last match copied
   uint32_t prevLength;     // length of the last match copied
   int32_t matchLength;     // match being decoded or copied
   uint32_t matchDistance;
   uint32_t recentDistances[4];  // ring of the last four distances
   uint32_t recentIndex;         // distances pushed so far; next push goes to slot recentIndex % 4
-  HuffmanTable* audioTables[AudioTableCount];  // point at audioTableStore, set once by the driver
+  HuffmanTable* audioTables[AudioTableCount];  // point at audioTableStore: allocArchiveContext
   uint32_t audioMode;      // 0, or 0x8000 when the last table header announced audio tables
   int32_t channelCount;    // audio channels of the last audio header, 1..4
   int32_t activeChannel;   // audio table used by the end-of-entry check; only ever set to 0
@@ -73,3 +70,8 @@ struct ArchiveContext {
   HuffmanTable repeatLengthTable; // 28 length slots after a repeated distance
   HuffmanTable audioTableStore[AudioTableCount];  // 257 symbols each
 };
+
+// A context ready for a run: zero-filled, the CRC-32 table built and the four
+// audio table pointers set to their store. Null when there is no memory; freed
+// with freeAndClear.
+ArchiveContext* allocArchiveContext();

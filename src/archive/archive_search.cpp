@@ -2,24 +2,30 @@
 // other file is searched once, through one buffer, for the first position that
 // starts a RAR 1.5-2.0 archive (the marker followed by an archive header) or a
 // RAR 1.4 self-extractor's archive ("RE~^" in a file whose executable header
-// carries "RSFX").
+// carries "RSFX"). Where that file is a signed program whose signature
+// follows the archive, the archive's bytes end where the signature starts.
 #include "archive/archive_search.h"
 
 #include <cstring>
 
 #include "archive/archive_context.h"
 #include "archive/block_walk.h"
+#include "archive/certificate_table.h"
 #include "archive/stream_ops.h"
 
 namespace {
 
 // The marker must start at offset 131,053 at the latest, so that it and the
 // archive header's first three bytes lie within the first 131,063 bytes. The
-// search reads from offset 7 up to that bound: 131,063 - 7 = 131,056 bytes.
+// search reads from offset 7 (the stream stood at 0 and the first 7 bytes
+// have been read) up to that bound: 131,063 - 7 = 131,056 bytes.
+constexpr int32_t SearchBase = MarkerSize;
 constexpr int32_t SearchReadSize = 0x1FFF0;
 // The tests look up to 9 bytes beyond a candidate; 16 zero bytes after the
 // bytes read keep every look inside the buffer, and show zeros past the data.
-constexpr uint32_t SearchBufferSize = SearchReadSize + 16;
+// The buffer starts with the first 7 bytes, so that it holds the file's start
+// as it is, program headers included.
+constexpr uint32_t SearchBufferSize = SearchBase + SearchReadSize + 16;
 
 // The older self-extractor carries this signature at file offsets 28 to 31.
 constexpr uint8_t OldSignature[4] = {'R', 'S', 'F', 'X'};
@@ -32,29 +38,28 @@ bool isVolume(const ArchiveContext* context) {
   return (context->archiveHeader.blockFlags & ArchiveVolumeFlag) != 0;
 }
 
-// Looks through the count bytes read into buffer (file offset base + index) for
-// the first candidate that passes a test, and reads its archive header.
-ArchiveKind searchBuffer(ArchiveContext* context, const uint8_t* buffer, int32_t base,
-                         int32_t count) {
-  // base is 7 (the marker's bytes were read), which puts the signature at index 21.
-  const int32_t signatureIndex = OldSignatureOffset - base;
+// Looks through the file's first bytes (fileStart, with count bytes read from
+// offset 7 on) for the first candidate that passes a test, and reads its
+// archive header. *found receives the candidate's file offset.
+ArchiveKind searchBuffer(ArchiveContext* context, const uint8_t* fileStart, int32_t count,
+                         int32_t* found) {
   const bool carriesOldSignature =
-      signatureIndex >= 0 &&
-      std::memcmp(buffer + signatureIndex, OldSignature, sizeof OldSignature) == 0;
-  const uint8_t* end = buffer + count;
-  for (const uint8_t* p = buffer; p < end; ++p) {
+      std::memcmp(fileStart + OldSignatureOffset, OldSignature, sizeof OldSignature) == 0;
+  const uint8_t* end = fileStart + SearchBase + count;
+  for (const uint8_t* p = fileStart + SearchBase; p < end; ++p) {
     p = static_cast<const uint8_t*>(std::memchr(p, MarkerBytes[0], end - p));
     if (p == nullptr) break;
+    *found = static_cast<int32_t>(p - fileStart);
     if (carriesOldSignature && std::memcmp(p, OldMarkerBytes, sizeof OldMarkerBytes) == 0) {
       context->archiveVariant = VariantOld;
-      seekStream(context->archiveStream, base + static_cast<int32_t>(p - buffer), SeekFromStart);
+      seekStream(context->archiveStream, *found, SeekFromStart);
       loadHeader(context, BlockArchiveHeader);
       return KindSelfExtracting;
     }
     if (std::memcmp(p, MarkerBytes, MarkerSize) == 0 &&
         p[ArchiveTypeDistance] == BlockArchiveHeader) {
       context->archiveVariant = VariantNew;
-      seekStream(context->archiveStream, base + static_cast<int32_t>(p - buffer), SeekFromStart);
+      seekStream(context->archiveStream, *found, SeekFromStart);
       readBytes(context->archiveStream, context->marker, MarkerSize);
       loadHeader(context, BlockArchiveHeader);
       return isVolume(context) ? KindVolume : KindSelfExtracting;
@@ -63,10 +68,18 @@ ArchiveKind searchBuffer(ArchiveContext* context, const uint8_t* buffer, int32_t
   return KindNotFound;
 }
 
+// Where the archive found at markerAt ends: at the certificate table of a
+// signed program, when that follows the marker; else at the end of the file.
+int32_t archiveEndBeforeSignature(const uint8_t* fileStart, int32_t count, int32_t markerAt) {
+  const int32_t table = certificateTableOffset(fileStart, SearchBase + count);
+  return table > markerAt ? table : 0;
+}
+
 }  // namespace
 
 ArchiveKind openArchive(ArchiveContext* context) {
   context->archiveVariant = VariantNone;
+  context->walkEnd = 0;
   if (readBytes(context->archiveStream, context->marker, MarkerSize) < MarkerSize) {
     return KindNotFound;
   }
@@ -77,12 +90,16 @@ ArchiveKind openArchive(ArchiveContext* context) {
     if (loadHeader(context, BlockArchiveHeader) < ArchiveHeaderSize) return KindNotFound;
     kind = isVolume(context) ? KindVolume : KindPlain;
   } else {
-    uint8_t* buffer = static_cast<uint8_t*>(allocZeroed(SearchBufferSize));
-    if (buffer == nullptr) return KindNotFound;
-    const int32_t base = streamPosition(context->archiveStream);
-    const int32_t count = readBytes(context->archiveStream, buffer, SearchReadSize);
-    kind = searchBuffer(context, buffer, base, count);
-    freeAndClear(buffer);
+    uint8_t* fileStart = static_cast<uint8_t*>(allocZeroed(SearchBufferSize));
+    if (fileStart == nullptr) return KindNotFound;
+    std::memcpy(fileStart, context->marker, MarkerSize);
+    const int32_t count = readBytes(context->archiveStream, fileStart + SearchBase, SearchReadSize);
+    int32_t markerAt = 0;
+    kind = searchBuffer(context, fileStart, count, &markerAt);
+    if (kind != KindNotFound) {
+      context->walkEnd = archiveEndBeforeSignature(fileStart, count, markerAt);
+    }
+    freeAndClear(fileStart);
     if (kind == KindNotFound) return KindNotFound;
   }
   context->archiveHeaderBytesRead = ArchiveHeaderSize;

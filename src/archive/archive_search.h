@@ -10,9 +10,9 @@
 struct ArchiveContext;
 
 // Reads the marker and the archive header's fixed part from archiveStream,
-// which stands at offset 0, and sets marker, archiveHeader, archiveVariant and
-// archiveHeaderBytesRead. On success the stream stands directly after the
-// archive header's fixed part.
+// which stands at offset 0, and sets marker, archiveHeader, archiveVariant,
+// archiveHeaderBytesRead and walkEnd. On success the stream stands directly
+// after the archive header's fixed part.
 ArchiveKind openArchive(ArchiveContext* context);
 
 // File offset of the marker of the archive just opened, from the stream's

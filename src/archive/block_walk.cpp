@@ -53,24 +53,36 @@ int32_t followingBlockPosition(int32_t position, const EntryHeader& header) {
   return static_cast<int32_t>(next);
 }
 
+// Reads up to count bytes of the archive at the stream's position.
+int32_t readArchiveBytes(ArchiveContext* context, void* destination, int32_t count) {
+  return readBytes(context->archiveStream, destination, bytesBeforeWalkEnd(context, count));
+}
+
 }  // namespace
+
+int32_t bytesBeforeWalkEnd(ArchiveContext* context, int32_t count) {
+  if (context->walkEnd == 0) return count;
+  const int32_t left = context->walkEnd - streamPosition(context->archiveStream);
+  if (left >= count) return count;
+  return left > 0 ? left : 0;
+}
 
 int32_t loadHeader(ArchiveContext* context, int kind) {
   uint8_t bytes[EntryHeaderSize] = {};
   if (kind == BlockArchiveHeader) {
-    const int32_t count = readBytes(context->archiveStream, bytes, ArchiveHeaderSize);
+    const int32_t count = readArchiveBytes(context, bytes, ArchiveHeaderSize);
     decodeArchiveHeader(bytes, &context->archiveHeader);
     return count;
   }
   if (kind == BlockEntry) {
-    const int32_t count = readBytes(context->archiveStream, bytes, EntryHeaderSize);
+    const int32_t count = readArchiveBytes(context, bytes, EntryHeaderSize);
     decodeEntryHeader(bytes, &context->entryHeader);
     return count;
   }
   return 0;
 }
 
-int32_t walkToBlock(ArchiveContext* context, uint32_t wanted) {
+int32_t walkToBlock(ArchiveContext* context, uint32_t wanted, const PassedBlockHook* passed) {
   const EntryHeader previous = context->entryHeader;
   const bool stopAtSubBlock = (wanted & StopAtSubBlock) != 0;
   wanted &= 0xFF;
@@ -80,7 +92,7 @@ int32_t walkToBlock(ArchiveContext* context, uint32_t wanted) {
   for (;;) {
     context->blockPosition = streamPosition(context->archiveStream);
     count = loadHeader(context, BlockEntry);
-    // The end of the file, or a common header cut off by it: the archive ends here.
+    // The end of the archive's bytes, or a common header cut off by it: the archive ends here.
     if (count < MinBlockHeaderSize) {
       count = 0;
       header.blockType = 0;
@@ -91,6 +103,7 @@ int32_t walkToBlock(ArchiveContext* context, uint32_t wanted) {
     if (context->nextBlockPosition <= context->blockPosition) return 0;
     if (wanted == 0 || header.blockType == wanted) break;
     if (header.blockType == BlockSubBlock && stopAtSubBlock) break;
+    if (passed != nullptr) passed->blockPassed(passed->state, context);
     seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
   }
 
@@ -105,7 +118,7 @@ int32_t walkToBlock(ArchiveContext* context, uint32_t wanted) {
 
   if (header.nameLength > MaxNameLength) header.nameLength = MaxNameLength;
   // A name cut off by the end of the file keeps only the bytes that are there.
-  const int32_t nameRead = readBytes(context->archiveStream, context->fileName, header.nameLength);
+  const int32_t nameRead = readArchiveBytes(context, context->fileName, header.nameLength);
   header.nameLength = static_cast<uint16_t>(nameRead);
   context->fileName[nameRead] = 0;
   count += nameRead;

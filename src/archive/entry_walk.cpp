@@ -1,5 +1,5 @@
-// Entry-to-entry walk over the block walk: one loop, shared by the tools that
-// read every entry.
+// Entry-to-entry walk over the block walk: the one step from entry to entry,
+// shared by the extraction loop and the listing.
 #include "archive/entry_walk.h"
 
 #include "archive/archive_context.h"
@@ -13,10 +13,11 @@ void skipArchiveHeaderRest(ArchiveContext* context) {
              SeekFromCurrent);
 }
 
-int32_t walkToNextEntry(ArchiveContext* context) {
+int32_t walkToNextEntry(ArchiveContext* context, const PassedBlockHook* passed) {
   for (;;) {
-    const int32_t count = walkToBlock(context, StopAtSubBlock | BlockEntry);
+    const int32_t count = walkToBlock(context, StopAtSubBlock | BlockEntry, passed);
     if (count == 0 || context->stopBlockType != BlockSubBlock) return count;
+    if (passed != nullptr) passed->blockPassed(passed->state, context);
     seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
   }
 }

@@ -1,8 +1,19 @@
 // Which stored entry names may be joined to the target directory. Only plain
-// relative names stay inside it; anything else could write elsewhere.
+// relative names that Windows can hold as they stand stay inside it; anything
+// else could write elsewhere, reach a device, or land under another name.
 #pragma once
+
+#include <cstddef>
 
 // True for a non-empty relative name: no drive letter or other colon, no
 // separator at its start, no empty component (two separators in a row, or one
-// at the end) and no ".." component. Backslash and slash both separate.
+// at the end) and no component that Windows cannot hold (below), ".." among
+// them. Backslash and slash both separate.
 bool entryNameIsSafe(const char* name);
+
+// True when Windows cannot hold a file or directory of this name (one
+// component, length bytes): a device name (CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9, CONIN$, CONOUT$, in any case) before the first dot, blanks
+// before that dot ignored, opens the device in any folder; and a name ending
+// in a dot or a blank ("." and ".." too) loses them, naming another file.
+bool windowsCannotHoldName(const char* component, size_t length);

@@ -51,7 +51,7 @@ void defaultInstallDir(char* buffer) {
   if (strlen(buffer) + LongestSuffix >= PathBufferSize) buffer[0] = '\0';
   const size_t folderStart = strlen(buffer);
   strcat(buffer, GermanProgramsFolder);
-  if (fileExists(buffer) != 0) strcpy(buffer + folderStart, ProgramsFolder);
+  if (!pathExists(buffer)) strcpy(buffer + folderStart, ProgramsFolder);
   addTrailingSlash(buffer);
   strcat(buffer, ProductFolder);
 }

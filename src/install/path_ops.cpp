@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "archive/archive_format.h"
+#include "platform/platform.h"
 
 void addTrailingSlash(char* path) {
   const size_t length = strlen(path);
@@ -45,18 +46,18 @@ int createPath(const char* path) {
   return platformCreateDirectory(path) == DirectoryCreated ? PathDone : PathParentsOnly;
 }
 
-int fileExists(const char* path) {
+bool pathExists(const char* path) {
   uint32_t attributes;
-  return platformReadAttributes(path, &attributes) ? PathDone : PathFailed;
+  return platformReadAttributes(path, &attributes);
 }
 
-int makeWritable(const char* path) {
+bool makeWritable(const char* path) {
   uint32_t attributes;
-  if (!platformReadAttributes(path, &attributes)) return PathFailed;
-  return platformWriteAttributes(path, attributes & ~AttributeReadOnly) ? PathDone : PathFailed;
+  return platformReadAttributes(path, &attributes) &&
+         platformWriteAttributes(path, attributes & ~AttributeReadOnly);
 }
 
-int removeFile(WindowHandle owner, char* path) {
+bool removeFile(char* path) {
   makeWritable(path);
-  return platformDeleteFile(owner, path) ? PathDone : RemoveFailed;
+  return platformDeleteFile(path);
 }

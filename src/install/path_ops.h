@@ -1,18 +1,15 @@
 // Path and file operations of the installation. Paths are narrow strings in
-// 260-byte buffers with backslash separators; results are small integers with
-// 0 for success, as everywhere in the installation (fileExists too: 0 means
-// the path exists).
+// 260-byte buffers with backslash separators. createPath keeps the small
+// integer results the install dialog tells apart; the operations that answer
+// yes or no return bool.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/platform.h"
-
-// Results of the operations below.
+// Results of createPath.
 constexpr int PathDone = 0;
-constexpr int PathFailed = 2;       // the common failure value
-constexpr int PathParentsOnly = 3;  // createPath: parents made, the directory itself not
-constexpr int RemoveFailed = 32;    // removeFile: the file is still there
+constexpr int PathFailed = 2;       // not created
+constexpr int PathParentsOnly = 3;  // parents made, the directory itself not
 
 // Appends a backslash unless the path is empty or already ends in one. The
 // buffer must hold one character more than the text.
@@ -32,12 +29,12 @@ uint16_t nameOffset(const char* path);
 // but the directory itself still cannot be.
 int createPath(const char* path);
 
-// 0 when a file or directory of that name exists, 2 when not.
-int fileExists(const char* path);
+// True when a file or directory of that name exists.
+bool pathExists(const char* path);
 
-// Clears the read-only attribute and keeps the others: 0, or 2 on failure.
-int makeWritable(const char* path);
+// Clears the read-only attribute and keeps the others; false on failure.
+bool makeWritable(const char* path);
 
-// Makes the file writable and deletes it, in one attempt: 0 when it is gone,
-// 32 when not. path needs room for one byte after its terminator.
-int removeFile(WindowHandle owner, char* path);
+// Makes the file writable and deletes it, in one attempt; true when it is
+// gone. path needs room for one byte after its terminator.
+bool removeFile(char* path);

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 
-// A window that owns message boxes and holds the progress line: an HWND on
-// Windows, unused elsewhere. Null means no owner: a console run, whose progress
-// line and messages go to the standard output and error streams.
+// A window that owns message boxes: an HWND on Windows, unused elsewhere. Null
+// means no owner: a console run, whose messages go to the standard error stream.
 using WindowHandle = void*;
+
+// The control that shows the name of the entry being installed: an HWND on
+// Windows, unused elsewhere. Null: the names go to the standard output stream.
+using ProgressLine = void*;
 
 // Opens a buffered stream. shareCode: 0 others may not read, 1 others may not
 // write, 2 and 3 no restriction; other values go to the platform unchanged.
@@ -43,9 +46,8 @@ bool platformReadAttributes(const char* path, uint32_t* attributes);
 bool platformWriteAttributes(const char* path, uint32_t attributes);
 
 // Deletes a file outright (not to a recycle bin). path must have room for one
-// byte after its terminator, which may be set to NUL. owner may own any box the
-// system itself shows about the deletion. True when the file is gone.
-bool platformDeleteFile(WindowHandle owner, char* path);
+// byte after its terminator, which may be set to NUL. True when the file is gone.
+bool platformDeleteFile(char* path);
 
 // Sets the last write time of an existing file that can be opened for writing
 // to an MS-DOS date and time (date in the high 16 bits) read as local time;
@@ -70,8 +72,17 @@ void platformWindowsDirectory(char* buffer, uint32_t size);
 
 // --- what the user sees ---
 
-// Shows the name of the entry being installed in the owner's progress line.
-void platformShowProgress(WindowHandle owner, const char* name);
+// Shows the name of the entry being installed.
+void platformShowProgress(ProgressLine line, const char* name);
 
 // Shows an error message with one button and waits until it is dismissed.
 void platformShowError(WindowHandle owner, const char* text, const char* caption);
+
+// --- why the last operation failed ---
+
+// The system's reason for the last failed platformOpenShared or
+// platformCreateDirectory, as one line of text in the system's words ("No such
+// file or directory"), captured when the call failed so that later calls
+// cannot lose it. For console reports; the setup program's messages do not
+// show it.
+const char* platformFailureReason();

@@ -53,7 +53,7 @@ void onConfirm(HWND dialog) {
   HCURSOR keptCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   // No system box for a drive without a medium: such a target just fails to exist.
   SetErrorMode(SEM_FAILCRITICALERRORS);
-  if (fileExists(target) != 0 && createPath(target) != 0) {
+  if (!pathExists(target) && createPath(target) != PathDone) {
     SetCursor(keptCursor);
     MessageBoxA(dialog, "Cannot create path.", target, MB_OK | MB_ICONERROR);
     return;
@@ -62,7 +62,8 @@ void onConfirm(HWND dialog) {
 
   char archivePath[MAX_PATH];
   GetModuleFileNameA(appInstance, archivePath, MAX_PATH);
-  if (extractArchive(dialog, archivePath, target) != 0) {
+  const HWND progressLine = GetDlgItem(dialog, ControlProgress);
+  if (extractArchive(dialog, progressLine, archivePath, target) != ExtractDone) {
     // The extraction has reported single files itself; the dialog stays for another try.
     SetCursor(keptCursor);
     return;

@@ -9,6 +9,10 @@
 // class, dialog and icon resources, and the program's own file name.
 extern HINSTANCE appInstance;
 
+// Restricts the search for DLLs loaded from now on to the system directory,
+// where the system offers it; the program's own folder is no longer searched.
+void restrictDllSearch();
+
 // Window procedure of the class "Setup": opens the install dialog once the
 // window exists and ends the message loop when the dialog ends.
 LRESULT CALLBACK backdropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

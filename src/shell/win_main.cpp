@@ -1,10 +1,12 @@
-// The program's entry: keeps the instance, registers the window class "Setup",
-// creates and shows the backdrop, and runs the message loop until the install
-// dialog has ended. The exit code is always 0.
+// The program's entry: restricts the DLL search before anything can load a
+// DLL, keeps the instance, registers the window class "Setup", creates and
+// shows the backdrop, and runs the message loop until the install dialog has
+// ended. The exit code is always 0.
 #include "shell/resource_ids.h"
 #include "shell/setup_shell.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  restrictDllSearch();
   appInstance = instance;
 
   WNDCLASSA windowClass = {};

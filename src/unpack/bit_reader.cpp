@@ -5,10 +5,27 @@
 
 #include "archive/stream_ops.h"
 
-void resetUnpacker(ArchiveContext* context, int solid) {
+namespace {
+
+// packedEnd while packed bytes are still to come: no end is known yet.
+constexpr int32_t PackedEndUnknown = INT32_MAX / 2;
+
+// After a fill that brought bytes: once the entry's packed size is read, or
+// the stream delivered fewer bytes than the fill asked for while some were
+// still to come (an archive cut short: it has run dry), the last valid byte of
+// the buffer is the last packed byte.
+void notePackedEnd(ArchiveContext* context, bool filledAll) {
+  context->packedEnd = context->packedLeft > 0 && filledAll
+                           ? PackedEndUnknown
+                           : static_cast<int32_t>(context->inputEnd);
+}
+
+}  // namespace
+
+void resetUnpacker(ArchiveContext* context, bool solid) {
   context->inputPos = 0;
   context->inputBit = 0;
-  if (solid != 0) return;  // a solid entry continues the previous entry's state
+  if (solid) return;  // a solid entry continues the previous entry's state
   context->activeChannel = 0;
   std::memset(context->recentDistances, 0, sizeof(context->recentDistances));
   context->recentIndex = 0;
@@ -38,17 +55,27 @@ int32_t readPacked(ArchiveContext* context, uint8_t* destination, int32_t count)
   return total;
 }
 
-void refillInput(ArchiveContext* context, int first) {
-  if (first != 0) {
-    context->inputEnd =
-        static_cast<uint32_t>(readPacked(context, context->inputBuffer, InputBufferSize));
+void refillInput(ArchiveContext* context, bool first) {
+  if (first) {
+    const int32_t got = readPacked(context, context->inputBuffer, InputBufferSize);
+    context->inputEnd = static_cast<uint32_t>(got);
     context->inputPos = 0;
+    notePackedEnd(context, got == InputBufferSize);
     return;
   }
-  std::memmove(context->inputBuffer, context->inputBuffer + InputBufferSize - RefillKeep,
-               RefillKeep);
+  const int32_t previousEnd = static_cast<int32_t>(context->inputEnd);
+  std::memmove(context->inputBuffer, context->inputBuffer + RefillBytes, RefillKeep);
   context->inputPos &= RefillKeep - 1;
-  const int32_t got =
-      readPacked(context, context->inputBuffer + RefillKeep, InputBufferSize - RefillKeep);
-  context->inputEnd = got > 0 ? static_cast<uint32_t>(got) + RefillKeep : context->inputPos;
+  const int32_t got = readPacked(context, context->inputBuffer + RefillKeep, RefillBytes);
+  if (got > 0) {
+    context->inputEnd = static_cast<uint32_t>(got) + RefillKeep;
+    notePackedEnd(context, got == RefillBytes);
+  } else {
+    context->inputEnd = context->inputPos;
+    // Nothing came: the packed data ended with the last fill, also where the
+    // stream ran dry just now. The bytes behind the kept ones are stale, so
+    // the end moves with the kept bytes.
+    if (context->packedEnd == PackedEndUnknown) context->packedEnd = previousEnd;
+    context->packedEnd -= RefillBytes;
+  }
 }

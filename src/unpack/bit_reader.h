@@ -2,37 +2,51 @@
 // buffer inside the context record and are read most significant bit first.
 // peekBits and skipBits are inline because every decoded symbol uses them; the
 // callers refill before the buffer's last 32 bytes, so a peek of three bytes
-// never reaches past the buffer (see the thresholds in lz_decoder.cpp and
-// table_reader.cpp).
+// never reaches past the buffer (see the thresholds in unpack_constants.h).
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "archive/archive_context.h"
 
-// A refill keeps the buffer's last RefillKeep bytes: they hold the current byte
-// and the two after it that a peek may still look at.
-constexpr int RefillKeep = 32;
-
-// Start-of-entry reset: the input position always; with solid == 0 also the
-// window, the match state and the saved code lengths.
-void resetUnpacker(ArchiveContext* context, int solid);
+// Start-of-entry reset: the input position always; for a fresh (not solid)
+// entry also the window, the match state and the saved code lengths.
+void resetUnpacker(ArchiveContext* context, bool solid);
 
 // Reads up to count packed bytes of the entry, never beyond packedLeft; stops
 // early when the stream delivers nothing. Returns the number of bytes placed.
 int32_t readPacked(ArchiveContext* context, uint8_t* destination, int32_t count);
 
-// first != 0: fills the whole buffer. Otherwise moves the last 32 bytes to the
+// first: fills the whole buffer. Otherwise moves the last 32 bytes to the
 // front and reads behind them; when nothing comes, inputEnd becomes inputPos.
-void refillInput(ArchiveContext* context, int first);
+// Either way packedEnd follows the end of the entry's packed bytes.
+void refillInput(ArchiveContext* context, bool first);
 
-// The next 16 bits of the stream (bit 15 first), not consumed; also kept in
-// peekedBits. Looks at the buffer whatever inputEnd says.
-inline uint32_t peekBits(ArchiveContext* context) {
+// True once the next step would start StaleInputMargin bytes or more past the
+// entry's last packed byte: the decoder then produces nothing more.
+inline bool pastPackedEnd(const ArchiveContext* context) {
+  return static_cast<int32_t>(context->inputPos) >= context->packedEnd + StaleInputMargin;
+}
+
+// The next 16 bits of the stream (bit 15 first), not consumed. Looks at the
+// buffer whatever inputEnd says.
+inline uint32_t peekBits(const ArchiveContext* context) {
   const uint8_t* at = context->inputBuffer + context->inputPos;
   const uint32_t bits = (uint32_t{at[0]} << 16) | (uint32_t{at[1]} << 8) | at[2];
-  context->peekedBits = (bits >> (8 - context->inputBit)) & 0xFFFF;
-  return context->peekedBits;
+  return (bits >> (8 - context->inputBit)) & 0xFFFF;
+}
+
+// The eight bytes from at as one big-endian number: with up to 7 bits of the
+// first byte used, at least 57 bits of the stream in one load. The caller
+// makes sure all eight bytes lie inside the buffer. Both targets (x86 and
+// x86-64) are little-endian, so the load is byte-swapped.
+static_assert(std::endian::native == std::endian::little);
+inline uint64_t peekWord(const uint8_t* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof(word));
+  return __builtin_bswap64(word);
 }
 
 // Consumes n bits, 0..16.

@@ -1,17 +1,31 @@
-// A canonical Huffman decoding table. It holds no code values: the limits of
-// each code length, left-justified to 16 bits, are enough to find a code's
-// length with a few comparisons and its symbol by one subtraction.
+// A canonical Huffman decoding table. The limits of each code length,
+// left-justified to 16 bits, define the code: a symbol's length is the
+// shortest whose limit lies above the next 16 bits, its index one subtraction
+// away. The quick table caches that answer for the first QuickBits bits, so
+// the common short codes take one lookup instead of a search over the limits;
+// it is rebuilt with the rest of the table and holds nothing of its own.
 #pragma once
 
 #include <cstdint>
 
-// The largest alphabet: the main table's literals, control codes and length slots.
-constexpr int HuffmanMaxSymbols = 298;
+#include "unpack/unpack_constants.h"
+
+// Width of the quick table's index: codes up to this length are found by one
+// lookup, longer ones by the limit search from length QuickBits + 1 on.
+constexpr int QuickBits = 10;
+static_assert(QuickBits < MaxCodeLength);
+
+// A quick entry holds the symbol shifted left by 4 and the code length in the
+// low 4 bits; 0 marks a pattern whose code is longer than QuickBits.
+constexpr int QuickLengthBits = 4;
+static_assert(HuffmanMaxSymbols << QuickLengthBits <= 0xFFFF);
 
 struct HuffmanTable {
-  uint32_t symbolCount;     // n of the last build; decoded indexes at or above it fall back to 0
-  uint32_t lengthLimit[16]; // [L]: exclusive bound of codes of length <= L, left-justified, capped 0xFFFF
-  uint32_t lengthStart[16]; // [L]: index in symbols of the first symbol with code length L
-  uint32_t symbols[HuffmanMaxSymbols]; // coded symbols by (length, value); entries past the coded
-                                       // count keep what an earlier build left there
+  uint32_t symbolCount;      // n of the last build; decoded indexes at or above it fall back to 0
+  uint32_t lengthLimit[16];  // [L]: exclusive bound of codes of length <= L, left-justified, capped
+                             // 0xFFFF
+  uint32_t lengthStart[16];  // [L]: index in symbols of the first symbol with code length L
+  uint32_t symbols[HuffmanMaxSymbols];  // coded symbols by (length, value); entries past the coded
+                                        // count keep what an earlier build left there
+  uint16_t quick[1 << QuickBits];       // by the first QuickBits bits: symbol and length, or 0
 };

@@ -11,18 +11,6 @@
 
 namespace {
 
-// Refill thresholds. A header with its 19 pre-code lengths takes at most
-// 1 + 1 + 2 + 19 * 4 = 80 bits (10 bytes) and one code length at most 15 + 7 =
-// 22 bits; with up to 7 bits of the current byte already used, the three-byte
-// peeks stay inside the 8192-byte buffer, and every refill happens with
-// inputPos in 8160..8191 as the refill's 32-byte move requires.
-constexpr uint32_t HeaderRefillAbove = 8167;
-constexpr uint32_t LengthRefillAbove = 8187;
-
-// Fewer bytes than this left in the buffer from the current one on: the entry's
-// packed data holds no table change after its last symbol.
-constexpr uint32_t TrailingTableMinBytes = 5;
-
 constexpr uint32_t AudioFlag = 0x8000;
 constexpr uint32_t KeepFlag = 0x4000;
 // In audio mode the end-of-entry check looks for 256, the audio table change.
@@ -32,10 +20,10 @@ constexpr uint32_t AudioTableChangeSymbol = 256;
 void readCodeLengths(ArchiveContext* context, uint8_t* list, int tableLength) {
   int i = 0;
   while (i < tableLength) {
-    if (context->inputPos > LengthRefillAbove) refillInput(context, 0);
+    if (context->inputPos > LengthRefillAbove) refillInput(context, false);
     const uint32_t symbol = decodeSymbol(context, &context->preTable);
     if (symbol < 16) {
-      list[i] = (context->savedLengths[i] + symbol) & 0xF;
+      list[i] = (context->savedLengths[i] + symbol) & CodeLengthMask;
       ++i;
       continue;
     }
@@ -59,7 +47,7 @@ void readCodeTables(ArchiveContext* context) {
   // Positions past the table length are saved as zero, as after a header
   // without the keep flag.
   uint8_t list[SavedLengthCount] = {};
-  if (context->inputPos > HeaderRefillAbove) refillInput(context, 0);
+  if (context->inputPos > HeaderRefillAbove) refillInput(context, false);
   const uint32_t header = peekBits(context);
   context->audioMode = header & AudioFlag;
   if ((header & KeepFlag) == 0) std::memset(context->savedLengths, 0, SavedLengthCount);
@@ -74,7 +62,8 @@ void readCodeTables(ArchiveContext* context) {
   }
 
   uint8_t preLengths[PreCodeSymbols];
-  for (uint8_t& length : preLengths) length = static_cast<uint8_t>(readNumber(context, 4));
+  for (uint8_t& length : preLengths)
+    length = static_cast<uint8_t>(readNumber(context, PreCodeLengthBits));
   buildHuffmanTable(preLengths, &context->preTable, PreCodeSymbols);
 
   readCodeLengths(context, list, tableLength);

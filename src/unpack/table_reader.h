@@ -6,14 +6,6 @@
 
 #include "archive/archive_context.h"
 
-// Alphabet sizes of the tables a header rebuilds.
-constexpr int PreCodeSymbols = 19;
-constexpr int MainSymbols = 298;  // 256 literals, 14 control codes, 28 length slots
-constexpr int DistanceSymbols = 48;
-constexpr int RepeatLengthSymbols = 28;
-constexpr int AudioSymbols = 257;
-constexpr int LzTableLength = MainSymbols + DistanceSymbols + RepeatLengthSymbols;  // 374
-
 // Reads one table header and builds its tables; replaces savedLengths.
 void readCodeTables(ArchiveContext* context);
 

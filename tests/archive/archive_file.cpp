@@ -4,28 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 
-#include "archive/checksum.h"
 #include "archive/stream_ops.h"
+#include "temp_path.h"
 
-namespace {
-
-std::string uniqueTempPath() {
-  static int counter = 0;
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "tv-archive-";
-  if (test != nullptr) name += std::string(test->test_suite_name()) + "-" + test->name() + "-";
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  name += std::to_string(++counter);
-  return (std::filesystem::temp_directory_path() / name).string();
-}
-
-}  // namespace
-
-ArchiveFile::ArchiveFile(const tvpack::Bytes& image) : path_(uniqueTempPath()) {
+ArchiveFile::ArchiveFile(const tvpack::Bytes& image)
+    : path_(fixtures::uniqueTempPath("tv-archive").string()) {
   FILE* out = std::fopen(path_.c_str(), "wb");
   EXPECT_NE(out, nullptr) << path_;
   if (out != nullptr) {
@@ -34,8 +18,7 @@ ArchiveFile::ArchiveFile(const tvpack::Bytes& image) : path_(uniqueTempPath()) {
     }
     std::fclose(out);
   }
-  context_ = static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)));
-  buildCrcTable(context_);
+  context_ = allocArchiveContext();
   context_->archiveStream = openShared(path_.c_str(), "rb", ShareDenyWrite);
   EXPECT_NE(context_->archiveStream, nullptr) << path_;
 }

@@ -1,5 +1,5 @@
 // A fixture image written to a temporary file and opened the way the
-// extraction driver opens an archive, with a zero-filled context on the heap
+// extraction loop opens an archive, with a context made by allocArchiveContext
 // (the record is too large for a test's stack frame).
 #pragma once
 

@@ -1,18 +1,18 @@
+#include "archive/checksum.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <random>
+#include <vector>
 
-#include "archive/archive_context.h"
-#include "archive/checksum.h"
+#include "archive/context_holder.h"
 
 namespace {
 
-std::unique_ptr<ArchiveContext> contextWithTable() {
-  auto context = std::make_unique<ArchiveContext>();
-  std::memset(context.get(), 0, sizeof(ArchiveContext));
-  buildCrcTable(context.get());
-  return context;
+fixtures::ContextHolder contextWithTable() {
+  return fixtures::newContext();
 }
 
 TEST(CrcTable, HoldsTheReflectedPolynomialEntries) {
@@ -25,8 +25,8 @@ TEST(CrcTable, HoldsTheReflectedPolynomialEntries) {
 
 struct CheckValue {
   const char* text;
-  uint32_t crc32;     // complemented result from 0xFFFFFFFF
-  uint32_t oldSum;    // 16-bit sum from 0
+  uint32_t crc32;   // complemented result from 0xFFFFFFFF
+  uint32_t oldSum;  // 16-bit sum from 0
 };
 
 TEST(Checksums, GiveTheStandardCheckValues) {
@@ -50,6 +50,34 @@ TEST(Checksums, EmptyRangeKeepsTheStartingValue) {
   EXPECT_EQ(crc32Update(context.get(), 0x12345678u, "", 0), 0x12345678u);
   EXPECT_EQ(updateChecksum(context.get(), 0x12345678u, "", 0, VariantNew), 0x12345678u);
   EXPECT_EQ(oldChecksumUpdate(0x12345678u, "", 0), 0x5678u);
+}
+
+// One table step per byte, as the CRC-32 is defined.
+uint32_t crcByteByByte(const ArchiveContext* context, uint32_t value, const uint8_t* bytes,
+                       size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    value = context->crcTable[(value ^ bytes[i]) & 0xFF] ^ (value >> 8);
+  return value;
+}
+
+TEST(Checksums, RunsOfAnyLengthAndAlignmentGiveTheByteByByteValue) {
+  // Long runs are folded or sliced eight bytes at a time; every split into
+  // those and the single steps around them must give the same value.
+  auto context = contextWithTable();
+  std::mt19937 random(32);
+  std::vector<uint8_t> bytes(1 << 20);
+  for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+  std::vector<size_t> lengths;
+  for (size_t length = 0; length <= 1100; ++length) lengths.push_back(length);
+  for (size_t length : {4095u, 4096u, 65536u + 7, 1000000u}) lengths.push_back(length);
+  for (size_t length : lengths) {
+    const size_t offset = random() % 16;
+    const uint32_t start = static_cast<uint32_t>(random());
+    ASSERT_EQ(
+        crc32Update(context.get(), start, bytes.data() + offset, static_cast<uint32_t>(length)),
+        crcByteByByte(context.get(), start, bytes.data() + offset, length))
+        << "length " << length << " at offset " << offset;
+  }
 }
 
 TEST(Checksums, OldSumDropsTheHighHalfOfTheStartingValue) {

@@ -90,7 +90,10 @@ TEST(Listing, OpenFailsWithOneLineForAMissingFileOrNoArchive) {
   const std::string missing = noArchive.path() + ".missing";
   OpenedArchive other;
   EXPECT_FALSE(other.open(missing.c_str(), error));
-  EXPECT_EQ(error, "cannot open " + missing);
+  // The system's reason follows the path.
+  const std::string opening = "cannot open " + missing + ": ";
+  EXPECT_EQ(error.substr(0, opening.size()), opening);
+  EXPECT_GT(error.size(), opening.size());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/archive_fixtures.h"
+#include "pack/archive_builder.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
        fixtures::concat(fixtures::leadingData(fixtures::CarriedMarkerOffset), mixed)},
       {"old-sfx.exe", fixtures::oldVariantArchive()},
       {"no-archive.bin", fixtures::leadingData(4000)},
+      // Names that would retitle the terminal, erase and overprint a line.
+      {"escape-names.rar",
+       tvpack::buildArchive({{"\x1b]0;owned\x07title.txt", fixtures::leadingData(300)},
+                             {"a\x1b[2Kb\rc.txt", fixtures::leadingData(200)}})},
   };
   for (const auto& image : images) {
     const std::string path = dir + "/" + image.name;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the x86_64 SETUP.EXE end to end under Wine on an Xvfb screen, driven by
-# setup_driver.exe as a person would use it, in six scenarios. Each scenario
+# setup_driver.exe as a person would use it, in seven scenarios. Each scenario
 # gets its own Wine prefix, copied from one pristine template made per run
 # (copying takes a second, booting a prefix fifteen). Every scenario compares
 # the driver's whole transcript with the one expected, then checks the disk,
@@ -12,7 +12,7 @@
 #   TV_E2E_PAYLOAD    the folder SETUP.EXE carries, as packed, with its
 #                     times and read-only bits (default $TV_WIN64_BUILD/demo-payload,
 #                     which scripts/lib/make-setup writes with SETUP.EXE)
-#   TV_E2E_DISPLAY    X display to use or start (default :62)
+#   TV_E2E_DISPLAY    X display to use or start (default: Xvfb on a free one)
 #   TV_E2E_OUTPUT     where transcripts and the screenshot are kept
 #                     (default build/e2e-output)
 #   TV_E2E_SCENARIOS  which scenarios to run, e.g. "1 5" (default all)
@@ -23,15 +23,17 @@ setup=${TV_E2E_SETUP:-$build/SETUP.EXE}
 payload=${TV_E2E_PAYLOAD:-$build/demo-payload}
 tools=$build/tests/e2e
 out=${TV_E2E_OUTPUT:-$repo/build/e2e-output}
-scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6}
-wine=${TV_WINE:-/usr/lib/wine/wine64}
-wineserver=$(dirname "$wine")/wineserver
+scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6 7}
+source "$repo/scripts/lib/wine-prefix"
+source "$repo/scripts/lib/xvfb-screen"
+wine=$TV_WINE
+wineserver=$TV_WINESERVER
 source "$repo/tests/e2e/checks.sh"
 # Only the scenarios' own prefixes are used (and stopped); never the caller's.
 unset WINEPREFIX
 
 for needed in "$setup" "$tools/setup_driver.exe" "$tools/payload_probe.exe" \
-  "$tools/shortcut_target.exe"; do
+  "$tools/shortcut_target.exe" "$tools/planted.dll" "$tools/load_by_name.exe"; do
   [ -f "$needed" ] || fail "missing $needed (build the win64 preset first)"
 done
 [ -d "$payload" ] || fail "missing payload folder $payload"
@@ -42,34 +44,20 @@ work=$(mktemp -d /tmp/tv-e2e.XXXXXX)
 xvfb_pid=
 cleanup() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then "$wineserver" -k 2>/dev/null || true; fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # ---- screen and Wine -------------------------------------------------------
-export DISPLAY=${TV_E2E_DISPLAY:-:62}
-if ! xdpyinfo >/dev/null 2>&1; then
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-fi
-export WINEDEBUG=-all
-# winemenubuilder would copy the Program Manager item into the host's menus.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+start_xvfb "${TV_E2E_DISPLAY:-}" "$out/xvfb.log" || fail "no X screen"
 
-# The pristine prefix; window captions drawn by Wine itself ("Managed"="N"),
-# so they are on the screenshot without a window manager.
+# The pristine prefix; window captions drawn by Wine itself, so they are on
+# the screenshot without a window manager.
 started=$SECONDS
 template=$work/template
 export WINEPREFIX=$template
-mkdir -p "$template"
-# wineboot's own exit status says little; the saved registry files tell.
-"$wine" wineboot -i >"$out/wineboot.log" 2>&1 || true
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$out/wineboot.log" 2>&1 || true
-"$wineserver" -w
-[ -f "$template/system.reg" ] && grep -q '^"Managed"="N"' "$template/user.reg" ||
+make_wine_prefix "$out/wineboot.log" own-captions ||
   fail "the template prefix was not made: $(tail -5 "$out/wineboot.log")"
 
 # The entries SETUP.EXE carries, as "ATTRIBUTES DATE TIME NAME" lines.
@@ -104,7 +92,7 @@ drive() {
 # The prefix's host path of a Windows path on drive C:.
 on_c() { local path=${1#C:\\}; echo "$WINEPREFIX/drive_c/${path//\\//}"; }
 proposal='C:\Program Files\Tarnivole'
-success='box [QV Tarnivole] [QV Tarnivole has been successfully installed.] progress []'
+success='box [QV Tarnivole] [QV Tarnivole has been successfully installed.] icon [information] progress []'
 opening="dialog found
 backdrop covers the screen
 dialog centred
@@ -167,7 +155,7 @@ scenario_3() {
 typed []
 dialog waiting, field [] progress []
 typed [C:\\blocker\\Tarnivole]
-box [C:\\blocker\\Tarnivole] [Cannot create path.] progress []
+box [C:\\blocker\\Tarnivole] [Cannot create path.] icon [error] progress []
 dialog waiting, field [C:\\blocker\\Tarnivole] progress []
 registry none
 typed [C:\\Tarnivole Good]
@@ -210,7 +198,7 @@ scenario_5() {
   drive s5 "$damaged_setup" find type 'C:\Damaged' ok registry exit
   expect_transcript s5 "$opening
 typed [C:\\Damaged]
-box [$damaged] [Cannot install file.] progress [$damaged]
+box [$damaged] [Cannot install file.] icon [error] progress [$damaged]
 dialog waiting, field [C:\\Damaged] progress [$damaged]
 registry [C:\\Damaged]
 dialog closed
@@ -240,6 +228,44 @@ exit code 0"
     fail "s6: TARNZIP.SET was overwritten: $(head -c 200 "$settings")"
   check_installed "$(on_c 'C:\Keep')" TARNZIP.SET
   check_recorded 'C:\Keep\'
+}
+
+# ---- scenario 7: DLLs planted beside SETUP.EXE never run ---------------------
+# SETUP.EXE in a Downloads folder beside planted.dll copies under the names of
+# the DLLs the setup process loads on demand under Wine (WINEDEBUG=+loaddll:
+# shell32 with shcore and shlwapi, uxtheme, imm32, ole32 ...) and ones Windows
+# programs are known to load from their folder (dwmapi, cryptbase, profapi,
+# userenv). A program that searches its own folder runs them; a whole
+# installation, over an existing file so that shell32 is loaded to delete it,
+# must run none.
+planted_dlls="shcore shlwapi shell32 uxtheme imm32 ole32 combase rpcrt4 oleaut32 comctl32
+  version sechost ucrtbase win32u zlib1 dwmapi cryptbase profapi userenv"
+scenario_7() {
+  fresh_prefix 7
+  local downloads name ran
+  downloads=$(on_c 'C:\Downloads')
+  mkdir -p "$downloads"
+  cp "$setup" "$downloads/SETUP.EXE"
+  cp "$tools/load_by_name.exe" "$downloads/"
+  for name in $planted_dlls; do cp "$tools/planted.dll" "$downloads/$name.dll"; done
+  "$wine" "$downloads/load_by_name.exe" shcore.dll >"$out/s7-control.txt" 2>&1 || true
+  [ -f "$downloads/shcore.dll.ran" ] ||
+    fail "s7: the planted shcore.dll did not run when loaded by name: $(cat "$out/s7-control.txt")"
+  rm "$downloads"/*.ran
+  mkdir -p "$(on_c 'C:\Planted')"
+  echo "an older version" >"$(on_c 'C:\Planted\QVTX.EXE')"
+
+  drive s7 "$downloads/SETUP.EXE" find type 'C:\Planted' ok registry
+  expect_transcript s7 "$opening
+typed [C:\\Planted]
+$success
+dialog closed
+registry [C:\\Planted]
+exit code 0"
+  stop_prefix
+  ran=$(cd "$downloads" && ls -- *.ran 2>/dev/null || true)
+  [ -z "$ran" ] || fail "s7: planted DLLs ran inside SETUP.EXE: $ran"
+  check_installed "$(on_c 'C:\Planted')"
 }
 
 for scenario in $scenarios; do

@@ -10,8 +10,8 @@
 //   wait-file PATH  print "ready" and wait until PATH exists (lets a script take a
 //                   screenshot while the dialog is open)
 //   type TEXT       type TEXT into the directory field, replacing what it holds
-//   ok              press OK; print every message box (caption, text and the
-//                   progress line at that moment) and press its button, until the
+//   ok              press OK; print every message box (caption, text, icon and
+//                   the progress line at that moment) and press its button, until the
 //                   dialog closes or waits again (then it prints the field's text
 //                   and the progress line)
 //   exit            press Exit and wait for the dialog to close
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "box_icon.h"
 #include "host_path.h"
 #include "window_watch.h"
 
@@ -47,6 +48,8 @@ constexpr DWORD PollMs = 50;
 // The dialog must wait this long without a box appearing before the driver
 // takes it as waiting for input again.
 constexpr DWORD SettleMs = 2000;
+// A box is painted soon after it appears.
+constexpr DWORD IconTimeoutMs = 3000;
 
 void report(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -145,6 +148,16 @@ bool stepType(Session& session, const std::string& text) {
   return true;
 }
 
+// The box's icon, looked at until its picture is told (it may not be painted yet).
+std::string iconOf(HWND box) {
+  std::string icon = e2e::boxIcon(box);
+  for (DWORD waited = 0; icon == "unknown" && waited < IconTimeoutMs; waited += PollMs) {
+    Sleep(PollMs);
+    icon = e2e::boxIcon(box);
+  }
+  return icon;
+}
+
 // After a button press: reports and dismisses every message box until the
 // dialog has closed or waits for input again.
 bool followPress(Session& session) {
@@ -156,7 +169,8 @@ bool followPress(Session& session) {
     }
     e2e::MessageBoxSeen box = e2e::findMessageBox(session.process.dwProcessId, session.dialog);
     if (box.window) {
-      report("box [" + box.caption + "] [" + box.text + "] progress [" + session.progress() + "]");
+      report("box [" + box.caption + "] [" + box.text + "] icon [" + iconOf(box.window) +
+             "] progress [" + session.progress() + "]");
       HWND button = GetDlgItem(box.window, IDOK);
       if (!button) {
         report("error box without OK button");

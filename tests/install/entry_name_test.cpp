@@ -1,4 +1,5 @@
-// Which stored names stay inside the target directory.
+// Which stored names stay inside the target directory and name there what
+// they say.
 #include "install/entry_name.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,7 @@
 namespace {
 
 TEST(EntryName, PlainRelativeNamesAreSafe) {
-  for (const char* name :
-       {"README.TXT", "DOC\\MANUAL.TXT", "A\\B\\C", "A/B", ".\\X", "..X", "X..", "A\\...\\B"}) {
+  for (const char* name : {"README.TXT", "DOC\\MANUAL.TXT", "A\\B\\C", "A/B", "..X", "A\\.X\\B"}) {
     EXPECT_TRUE(entryNameIsSafe(name)) << name;
   }
 }
@@ -17,6 +17,24 @@ TEST(EntryName, NamesThatLeaveTheTargetOrNameADriveAreRefused) {
        {"", "C:\\WINDOWS\\X.DLL", "C:X.DLL", "FILE:STREAM", "\\X", "/X", "\\\\SERVER\\SHARE\\X",
         "A\\\\B", "A\\", "..", "..\\X", "A\\..\\..\\X", "A/../X", "A\\.."}) {
     EXPECT_FALSE(entryNameIsSafe(name)) << name;
+  }
+}
+
+TEST(EntryName, DeviceNamesAndNamesEndingInADotOrABlankAreRefused) {
+  // A device before the first dot, blanks before the dot ignored, any case, in
+  // any component; a dot or a blank at a component's end, which Windows drops.
+  for (const char* name :
+       {"NUL",     "AUX",    "COM1",  "nul.txt",  "sub\\NUL", "AUX ",        "NUL.",
+        "CONIN$",  "lpt9.x", "CON.d", "con .txt", "PRN",      "CONOUT$.LOG", "Com5\\X",
+        "A\\lPt1", "X.",     "X ",    "DIR.\\X",  ".\\X",     "A\\...\\B",   "X.."}) {
+    EXPECT_FALSE(entryNameIsSafe(name)) << '"' << name << '"';
+  }
+}
+
+TEST(EntryName, NamesThatOnlyResembleDevicesAreSafe) {
+  for (const char* name : {"NULL", "COM10", "COM0", "a.b.c", "AUXILIARY", ".hidden", "LPT", "CONIN",
+                           "NUL_", " NUL", "XNUL.TXT", "DOC\\CONFIG.SYS", "A.NUL"}) {
+    EXPECT_TRUE(entryNameIsSafe(name)) << '"' << name << '"';
   }
 }
 

@@ -56,7 +56,7 @@ TEST(Extraction, MissingFileOrNoArchiveGivesTwoWithoutAnyMessage) {
   }
   char target[261] = {};
   strcpy(target, scratch.internal("T").c_str());
-  EXPECT_EQ(extractArchive(nullptr, scratch.internal("NO-SUCH-FILE").c_str(), target), 2);
+  EXPECT_EQ(extractArchive(nullptr, nullptr, scratch.internal("NO-SUCH-FILE").c_str(), target), 2);
 }
 
 TEST(Extraction, EntriesWithDirectoryPartsCreateTheirParentsFirst) {
@@ -187,6 +187,40 @@ TEST(Extraction, ForeignUnpackVersionEndsWithOneAfterShowingOnlyItsName) {
   }
 }
 
+TEST(Extraction, DirectoryEntryNeedingAForeignUnpackVersionEndsWithOne) {
+  for (uint8_t version : {12, 21}) {
+    ScratchDir scratch;
+    Bytes image = archiveStart();
+    auto directory = emptyEntry("DOCS", 0x10);
+    directory.versionNeeded = version;
+    appendEntryHeader(image, directory);
+    appendEntryHeader(image, emptyEntry("AFTER.TXT"));
+    const auto run = extractImage(scratch, image);
+    EXPECT_EQ(run.result, 1) << "version " << int(version);
+    EXPECT_EQ(treeOf(scratch.path() / "T"), "");
+    EXPECT_EQ(run.progress + run.messages, "");
+  }
+}
+
+TEST(Extraction, ArchiveHeaderLongerThanThirteenBytesIsPassedOverWhole) {
+  // The header's further bytes hold a whole entry header of their own, which
+  // must never be taken for an entry.
+  Bytes hidden;
+  appendEntryHeader(hidden, emptyEntry("HIDDEN.TXT"));
+  ScratchDir scratch;
+  Bytes image;
+  tvpack::appendMarker(image);
+  tvpack::ArchiveHeaderFields header;
+  header.extra = hidden;
+  tvpack::appendArchiveHeader(image, header);
+  ASSERT_EQ(image[12] | image[13] << 8, 13 + static_cast<int>(hidden.size()));
+  appendEntryHeader(image, emptyEntry("SHOWN.TXT"));
+  const auto run = extractImage(scratch, image);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(treeOf(scratch.path() / "T"), "SHOWN.TXT\n");
+  EXPECT_EQ(run.progress, "SHOWN.TXT\n");
+}
+
 TEST(Extraction, ExistingSettingsFileIsKeptButGetsTheEntryTimeAndAttributes) {
   ScratchDir scratch;
   tvtest::writeFile(scratch.path() / "T" / "TARNZIP.SET", "user settings");
@@ -257,14 +291,30 @@ TEST(Extraction, FileThatCannotBeCreatedIsReportedWithItsFullName) {
 }
 
 TEST(Extraction, UnsafeNamesAreRefusedAndNothingAppearsOutsideTheTarget) {
-  const char* names[] = {"..\\ESCAPE.TXT",
-                         "A\\..\\..\\ESCAPE.TXT",
-                         "\\ROOTED.TXT",
-                         "C:\\DRIVE.TXT",
-                         "C:DRIVE.TXT",
-                         "A\\\\B.TXT",
-                         "..",
-                         "../VICTIM.TXT"};
+  const char* names[] = {
+      "..\\ESCAPE.TXT",
+      "A\\..\\..\\ESCAPE.TXT",
+      "\\ROOTED.TXT",
+      "C:\\DRIVE.TXT",
+      "C:DRIVE.TXT",
+      "A\\\\B.TXT",
+      "..",
+      "../VICTIM.TXT",
+      // Devices (under Wine COM1 reached a serial port) and names that Windows
+      // would store under another name.
+      "NUL",
+      "AUX",
+      "COM1",
+      "nul.txt",
+      "SUB\\NUL",
+      "AUX ",
+      "NUL.",
+      "CONIN$",
+      "lpt9.x",
+      "CON.d",
+      "con .txt",
+      "VICTIM.TXT.",
+  };
   for (const char* name : names) {
     ScratchDir scratch;
     // A file beside the target that a refused entry must leave as it is: not
@@ -285,6 +335,18 @@ TEST(Extraction, UnsafeNamesAreRefusedAndNothingAppearsOutsideTheTarget) {
   }
 }
 
+TEST(Extraction, NamesThatOnlyResembleDevicesAreInstalled) {
+  ScratchDir scratch;
+  Bytes image = archiveStart();
+  for (const char* name : {"NULL", "COM10", "COM0", "a.b.c", "AUXILIARY", ".hidden"}) {
+    appendEntryHeader(image, emptyEntry(name));
+  }
+  const auto run = extractImage(scratch, image);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(treeOf(scratch.path() / "T"), ".hidden\nAUXILIARY\nCOM0\nCOM10\nNULL\na.b.c\n");
+  EXPECT_EQ(run.messages, "");
+}
+
 TEST(Extraction, OutputNameLongerThan259CharactersIsRefused) {
   ScratchDir scratch;
   const std::string target = scratch.internal("T") + "\\";
@@ -298,6 +360,21 @@ TEST(Extraction, OutputNameLongerThan259CharactersIsRefused) {
   EXPECT_EQ(run.result, 1);
   EXPECT_EQ(run.messages, target + tooLong + CannotInstall);
   EXPECT_EQ(treeOf(scratch.path() / "T"), fits + "\n");
+}
+
+TEST(Extraction, TargetOf259TypedCharactersNamesEveryFileItCannotInstall) {
+  // 259 characters typed, 260 with the backslash the run appends: no file
+  // fits, and each message still shows the target and the stored name.
+  ScratchDir scratch;
+  const std::string target =
+      scratch.internal("T") + "\\" + std::string(259 - scratch.internal("T").size() - 1, 'D');
+  ASSERT_EQ(target.size(), 259u);
+  Bytes image = archiveStart();
+  appendEntryHeader(image, emptyEntry("README.TXT"));
+  const auto run = extractImage(scratch, image, target);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.targetAfter, target + "\\");
+  EXPECT_EQ(run.messages, target + "\\README.TXT" + CannotInstall);
 }
 
 }  // namespace

@@ -14,23 +14,25 @@ namespace tvtest {
 
 namespace fs = std::filesystem;
 
-ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image) {
+ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image,
+                           const std::string& target) {
   const fs::path archive = scratch.path() / "ARCHIVE.EXE";
   std::ofstream(archive, std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()),
              static_cast<std::streamsize>(image.size()));
-  fs::create_directories(scratch.path() / "T");
+  if (target.empty()) fs::create_directories(scratch.path() / "T");
 
-  char target[261] = {};
-  strcpy(target, scratch.internal("T").c_str());
+  // Room for 260 characters, the backslash the run may append, and the NUL.
+  char targetBuffer[262] = {};
+  strncpy(targetBuffer, target.empty() ? scratch.internal("T").c_str() : target.c_str(), 260);
   ExtractionRun run;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  run.result = extractArchive(nullptr, internalPath(archive).c_str(), target);
+  run.result = extractArchive(nullptr, nullptr, internalPath(archive).c_str(), targetBuffer);
   fflush(stdout);
   run.progress = ::testing::internal::GetCapturedStdout();
   run.messages = ::testing::internal::GetCapturedStderr();
-  run.targetAfter = target;
+  run.targetAfter = targetBuffer;
   return run;
 }
 

@@ -19,8 +19,9 @@ struct ExtractionRun {
 };
 
 // The image goes to scratch/ARCHIVE.EXE; the target is scratch/T, created
-// when missing.
-ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image);
+// when missing, or target (internal form, at most 260 characters) as given.
+ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image,
+                           const std::string& target = "");
 
 // Marker and a plain archive header.
 tvpack::Bytes archiveStart(uint16_t archiveFlags = 0);

@@ -51,7 +51,8 @@ TEST(FullDisk, ShortWriteEndsInAChecksumMismatchAndRemovesThePartialFile) {
     setrlimit(RLIMIT_FSIZE, &limit);
     char target[261] = {};
     strcpy(target, scratch.internal("T").c_str());
-    const int result = extractArchive(nullptr, tvtest::internalPath(archive).c_str(), target);
+    const int result =
+        extractArchive(nullptr, nullptr, tvtest::internalPath(archive).c_str(), target);
     fflush(stderr);
     _exit(result);
   }

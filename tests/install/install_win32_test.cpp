@@ -39,7 +39,7 @@ TEST(Win32Paths, RemoveFileLeavesASecondNulAfterThePath) {
   const std::string name = scratch.internal("GONE.TXT");
   strcpy(path, name.c_str());
   ASSERT_EQ(GetVersion() & 0x80000000u, 0u) << "this prefix reports the NT family";
-  EXPECT_EQ(removeFile(nullptr, path), 0);
+  EXPECT_TRUE(removeFile(path));
   EXPECT_EQ(path[name.size()], '\0');
   EXPECT_EQ(path[name.size() + 1], '\0');
   EXPECT_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);

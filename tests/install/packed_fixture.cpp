@@ -32,17 +32,31 @@ uint32_t read32(const tvpack::Bytes& image, size_t at) {
   return read16(image, at) | read16(image, at + 2) << 16;
 }
 
+struct BlockSizes {
+  size_t headerLength;
+  size_t addedSize;  // the packed data after the header
+};
+
+BlockSizes blockSizesAt(const tvpack::Bytes& image, size_t block) {
+  const bool added = (read16(image, block + 3) & 0x8000) != 0;
+  return {read16(image, block + 5), added ? read32(image, block + 7) : 0};
+}
+
 }  // namespace
 
-PackedRange packedRangeOf(const tvpack::Bytes& image, int index) {
+size_t blockOffsetOf(const tvpack::Bytes& image, int index) {
   size_t block = 7 + 13;  // marker and archive header
-  for (;; --index) {
-    const size_t headerLength = read16(image, block + 5);
-    const bool added = (read16(image, block + 3) & 0x8000) != 0;
-    const size_t length = added ? read32(image, block + 7) : 0;
-    if (index == 0) return {block + headerLength, length};
-    block += headerLength + length;
+  for (; index > 0; --index) {
+    const BlockSizes sizes = blockSizesAt(image, block);
+    block += sizes.headerLength + sizes.addedSize;
   }
+  return block;
+}
+
+PackedRange packedRangeOf(const tvpack::Bytes& image, int index) {
+  const size_t block = blockOffsetOf(image, index);
+  const BlockSizes sizes = blockSizesAt(image, block);
+  return {block + sizes.headerLength, sizes.addedSize};
 }
 
 std::string textOf(const tvpack::Bytes& bytes) {

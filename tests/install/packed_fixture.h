@@ -14,9 +14,10 @@ namespace tvtest {
 // repeat earlier files' bytes so a solid archive matches across entries.
 tvpack::Bytes sampleData(size_t size, unsigned seed);
 
-// Offset and length of the packed data of the index-th block after the
-// archive header of an image that starts with the marker and a 13-byte
-// archive header.
+// For an image that starts with the marker and a 13-byte archive header: the
+// offset of the index-th block after the archive header, and the offset and
+// length of that block's packed data.
+size_t blockOffsetOf(const tvpack::Bytes& image, int index);
 struct PackedRange {
   size_t offset;
   size_t length;

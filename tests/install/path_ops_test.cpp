@@ -91,12 +91,12 @@ TEST(CreatePath, FailsBelowAFileAndOnAnEmptyPath) {
   EXPECT_EQ(createPath(""), 2);
 }
 
-TEST(FileExists, FindsFilesAndDirectoriesButNotMissingNames) {
+TEST(PathExists, FindsFilesAndDirectoriesButNotMissingNames) {
   ScratchDir scratch;
   tvtest::writeFile(scratch.path() / "F.TXT", "x");
-  EXPECT_EQ(fileExists(scratch.internal("F.TXT").c_str()), 0);
-  EXPECT_EQ(fileExists(scratch.internal().c_str()), 0);
-  EXPECT_EQ(fileExists(scratch.internal("MISSING").c_str()), 2);
+  EXPECT_TRUE(pathExists(scratch.internal("F.TXT").c_str()));
+  EXPECT_TRUE(pathExists(scratch.internal().c_str()));
+  EXPECT_FALSE(pathExists(scratch.internal("MISSING").c_str()));
 }
 
 TEST(MakeWritable, ClearsReadOnlyAndFailsOnMissingNames) {
@@ -105,9 +105,9 @@ TEST(MakeWritable, ClearsReadOnlyAndFailsOnMissingNames) {
   tvtest::writeFile(file, "x");
   tvtest::setReadOnly(file);
   ASSERT_FALSE(tvtest::isWritable(file));
-  EXPECT_EQ(makeWritable(scratch.internal("RO.TXT").c_str()), 0);
+  EXPECT_TRUE(makeWritable(scratch.internal("RO.TXT").c_str()));
   EXPECT_TRUE(tvtest::isWritable(file));
-  EXPECT_EQ(makeWritable(scratch.internal("MISSING").c_str()), 2);
+  EXPECT_FALSE(makeWritable(scratch.internal("MISSING").c_str()));
 }
 
 TEST(RemoveFile, RemovesAReadOnlyFileAndLeavesThePathText) {
@@ -117,16 +117,16 @@ TEST(RemoveFile, RemovesAReadOnlyFileAndLeavesThePathText) {
   tvtest::setReadOnly(file);
   char path[260] = {};
   strcpy(path, scratch.internal("RO.TXT").c_str());
-  EXPECT_EQ(removeFile(nullptr, path), 0);
+  EXPECT_TRUE(removeFile(path));
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(std::string(path), scratch.internal("RO.TXT"));
 }
 
-TEST(RemoveFile, ReportsAFileThatIsNotThereWith32) {
+TEST(RemoveFile, ReportsAFileThatIsNotThere) {
   ScratchDir scratch;
   char path[260] = {};
   strcpy(path, scratch.internal("MISSING").c_str());
-  EXPECT_EQ(removeFile(nullptr, path), 32);
+  EXPECT_FALSE(removeFile(path));
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
 // Scratch directories under the system's temporary directory, one per test.
 #include "install/scratch_dir.h"
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
-#include <random>
+
+#include "temp_path.h"
 
 namespace tvtest {
 
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir() {
-  static std::atomic<unsigned> serial{0};
-  std::random_device random;
-  path_ = fs::temp_directory_path() /
-          ("tv-install-" + std::to_string(random()) + "-" + std::to_string(serial++));
+ScratchDir::ScratchDir() : path_(fixtures::uniqueTempPath("tv-install")) {
   fs::create_directories(path_);
 }
 

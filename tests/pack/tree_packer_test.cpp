@@ -8,9 +8,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "pack/corpus.h"
 #include "pack/unpacked_archive.h"
+#include "temp_path.h"
 
 namespace fs = std::filesystem;
 
@@ -20,10 +23,9 @@ namespace {
 class TreePacker : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / (std::string("tv-tree-") + test->name());
-    fs::remove_all(root_);
+    root_ = fixtures::uniqueTempPath("tv-tree");
     fs::create_directories(root_ / "in");
+    write(root_ / "out.exe.tmp", userFile());
   }
   void TearDown() override {
     std::error_code ignored;
@@ -41,10 +43,28 @@ class TreePacker : public ::testing::Test {
     std::ifstream file(path, std::ios::binary);
     return corpus::Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   }
+  // The files named after the output, other than a user's file named like
+  // the temporary output of earlier versions, which must stay as it was.
+  std::vector<std::string> namedAfterOutput() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("out.exe", 0) == 0 && name != "out.exe.tmp") names.push_back(name);
+    }
+    EXPECT_EQ(read((root_ / "out.exe.tmp").string()), userFile());
+    return names;
+  }
+  static corpus::Bytes userFile() { return corpus::text(100, 9); }
   PackResult pack(PackRequest request) {
     request.directory = in().string();
     request.output = out();
     return packTree(request);
+  }
+  // The packer refused with an error that holds message and left nothing at the output.
+  void expectRefused(const PackResult& result, const char* message, const std::string& what) {
+    EXPECT_FALSE(result.ok) << what;
+    EXPECT_NE(result.error.find(message), std::string::npos) << what << ": " << result.error;
+    EXPECT_EQ(namedAfterOutput(), std::vector<std::string>{}) << what;
   }
 
   fs::path root_;
@@ -64,7 +84,7 @@ TEST_F(TreePacker, FilesInByteOrderOfStoredNamesWithEmptyDirectoriesAndAttribute
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.entries, 5u);
   EXPECT_EQ(result.inputBytes, 1504000u);
-  EXPECT_FALSE(fs::exists(out() + ".tmp"));
+  EXPECT_EQ(namedAfterOutput(), std::vector<std::string>{"out.exe"});
 
   UnpackedArchive archive = unpackArchive(read(out()));
   ASSERT_TRUE(archive.found);
@@ -160,11 +180,55 @@ TEST_F(TreePacker, RefusalsLeaveNoOutputBehind) {
     PackRequest request;
     if (c.stub) request.stub = (root_ / c.stub).string();
     if (c.list) request.fileList = (root_ / c.list).string();
-    PackResult result = pack(request);
-    EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << c.name << ": " << result.error;
-    EXPECT_FALSE(fs::exists(out())) << c.name;
-    EXPECT_FALSE(fs::exists(out() + ".tmp")) << c.name;
+    expectRefused(pack(request), c.message, c.name);
+  }
+}
+
+TEST_F(TreePacker, NamesWindowsCannotHoldAreRefusedBeforeAnythingIsWritten) {
+  // Lists, so that the case runs on a file system that folds case too: there
+  // both lines name the one file written.
+  write(in("inc/xt_MARK.h"), corpus::text(100, 9));
+  write(in("inc/xt_mark.h"), corpus::text(100, 10));
+  write(root_ / "case.txt",
+        {'i', 'n', 'c', '/', 'x', 't', '_', 'M', 'A', 'R', 'K', '.', 'h', '\n',
+         'i', 'n', 'c', '/', 'x', 't', '_', 'm', 'a', 'r', 'k', '.', 'h', '\n'});
+  write(root_ / "device.txt", {'s', 'u', 'b', '/', 'a', 'u', 'x', '.', 'c', '\n'});
+  PackRequest request;
+  request.fileList = (root_ / "case.txt").string();
+  expectRefused(pack(request),
+                "differ only in case, which Windows cannot hold side by side: inc\\xt_MARK.h and "
+                "inc\\xt_mark.h",
+                "case");
+  request.fileList = (root_ / "device.txt").string();
+  expectRefused(pack(request), "\"aux.c\" is a device name or ends in a dot or a blank", "device");
+}
+
+TEST_F(TreePacker, DirectoryWalkRefusesFilesThatDifferOnlyInCase) {
+  write(in("README.TXT"), corpus::text(100, 11));
+  write(in("readme.txt"), corpus::text(100, 12));
+  if (read(in("README.TXT").string()) == corpus::text(100, 12)) {
+    GTEST_SKIP() << "the file system holds one file for both names";
+  }
+  expectRefused(pack({}), "README.TXT and readme.txt", "directory walk");
+}
+
+TEST(CaseCollision, FilesAndDirectoriesOfOneNameApartFromCase) {
+  const struct {
+    std::vector<StoredEntry> entries;
+    const char* collision;
+  } cases[] = {
+      {{{"inc\\xt_MARK.h", false}, {"inc\\xt_mark.h", false}}, "inc\\xt_MARK.h and inc\\xt_mark.h"},
+      // A file where another entry needs a directory, at any depth.
+      {{{"Docs", false}, {"docs\\readme.txt", false}}, "Docs and docs\\readme.txt"},
+      {{{"a\\B\\c", false}, {"a\\b", false}}, "a\\B\\c and a\\b"},
+      {{{"Docs", true}, {"other", false}, {"docs", false}}, "Docs and docs"},
+      // Directories merge: nothing is lost.
+      {{{"Lib\\a.h", false}, {"lib\\b.h", false}}, ""},
+      {{{"Empty", true}, {"EMPTY\\x", false}}, ""},
+      {{{"a.txt", false}, {"b.txt", false}, {"sub\\a.txt", false}}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(caseCollision(c.entries), c.collision) << c.entries.front().name;
   }
 }
 
@@ -183,7 +247,15 @@ TEST(StoredName, JoinsWithBackslashesAndRefusesWhatCannotBeStored) {
       {"caf\xC3\xA9", ""},
       {"a//b", ""},
       {"../up", ""},
+      {"./here", ""},
       {"what?", ""},
+      {"NUL", ""},
+      {"dir/com1.txt", ""},
+      {"con .txt", ""},
+      {"trailing./x", ""},
+      {"NULL", "NULL"},
+      {"COM10", "COM10"},
+      {".hidden", ".hidden"},
   };
   for (const Case& c : cases) {
     std::string reason;

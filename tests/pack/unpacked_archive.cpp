@@ -1,76 +1,68 @@
-// Reading archive images back for the packer tests; see unpacked_archive.h.
+// The collect policy of the extraction loop; see unpacked_archive.h.
 #include "pack/unpacked_archive.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <vector>
 
+#include "archive/archive_context.h"
 #include "archive/archive_search.h"
-#include "archive/block_walk.h"
-#include "archive/stream_ops.h"
-#include "opened_archive.h"
+#include "install/extraction.h"
+#include "temp_path.h"
 #include "unpack/decoder_harness.h"
-#include "unpack/entry_setup.h"
-#include "unpack/lz_decoder.h"
+
+namespace {
+
+UnpackedArchive& archiveOf(void* state) {
+  return *static_cast<UnpackedArchive*>(state);
+}
+
+void archiveFound(void* state, ArchiveContext* context) {
+  UnpackedArchive& archive = archiveOf(state);
+  archive.found = true;
+  archive.markerOffset = markerOffset(context);
+  archive.archiveFlags = context->archiveHeader.blockFlags;
+}
+
+bool wantsOutput(void* /*state*/, const ArchiveContext* /*context*/) {
+  return true;
+}
+
+FILE* openOutput(void* /*state*/, const ArchiveContext* /*context*/) {
+  return std::tmpfile();
+}
+
+void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOutcome outcome) {
+  const EntryHeader& header = context->entryHeader;
+  UnpackedEntry entry{context->fileName,   header.blockFlags,     header.attributes,
+                      header.hostSystem,   header.versionNeeded,  header.packingMethod,
+                      header.dosDateTime,  header.compressedSize, {},
+                      outcome == EntryGood};
+  if (output != nullptr) {
+    entry.data = fixtures::contentsOf(output);
+    std::fclose(output);
+  }
+  archiveOf(state).entries.push_back(std::move(entry));
+}
+
+}  // namespace
 
 UnpackedArchive unpackArchive(const tvpack::Bytes& image) {
-  // Named after the running test: test programs run side by side.
-  static int counter = 0;
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "tv-pack-";
-  if (test != nullptr) name += std::string(test->test_suite_name()) + "-" + test->name() + "-";
-  std::replace(name.begin(), name.end(), '/', '_');
-  std::string path =
-      (std::filesystem::temp_directory_path() / (name + std::to_string(++counter))).string();
+  const std::string path = fixtures::uniqueTempPath("tv-pack").string();
   FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr);
   if (file == nullptr) return {};
   std::fwrite(image.data(), 1, image.size(), file);
   std::fclose(file);
 
-  UnpackedArchive result;
-  {
-    OpenedArchive archive;
-    std::string error;
-    if (archive.open(path.c_str(), error)) {
-      result.found = true;
-      result.markerOffset = archive.markerOffset();
-      ArchiveContext* context = archive.context();
-      result.archiveFlags = context->archiveHeader.blockFlags;
-      for (int i = 0; i < AudioTableCount; ++i)
-        context->audioTables[i] = &context->audioTableStore[i];
-      std::vector<uint8_t> window(WindowSize, 0);
-      while (walkToBlock(context, BlockEntry) > 0) {
-        normalizeEntryHeader(context);
-        const EntryHeader& header = context->entryHeader;
-        UnpackedEntry entry{context->fileName,
-                            header.blockFlags,
-                            header.attributes,
-                            header.hostSystem,
-                            header.versionNeeded,
-                            header.packingMethod,
-                            header.dosDateTime,
-                            header.compressedSize,
-                            {},
-                            false};
-        if ((header.attributes & (AttributeDirectory | AttributeVolumeLabel)) == 0) {
-          seekStream(context->archiveStream,
-                     context->nextBlockPosition - static_cast<int32_t>(header.compressedSize),
-                     SeekFromStart);
-          fixtures::TempFile output = fixtures::tempFileWith({});
-          beginEntry(context, output.get(), 0);
-          unpackEntry(context, window.data(), header.blockFlags & EntrySolidFlag);
-          entry.checksumMatches = entryChecksumMatches(context);
-          entry.data = fixtures::contentsOf(output.get());
-          seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
-        }
-        result.entries.push_back(std::move(entry));
-      }
-    }
-  }
+  UnpackedArchive archive;
+  const EntryPolicy collect = {.state = &archive,
+                               .goesOnAfterFailure = true,
+                               .archiveFound = archiveFound,
+                               .wantsOutput = wantsOutput,
+                               .openOutput = openOutput,
+                               .endEntry = endEntry};
+  archive.result = runExtraction(path.c_str(), nullptr, collect);
   std::remove(path.c_str());
-  return result;
+  return archive;
 }

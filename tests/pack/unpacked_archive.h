@@ -1,6 +1,6 @@
-// Reads an archive image back the way the extraction driver does: the archive
-// is searched for in the file, the entry headers are walked, and every file
-// entry is decoded in order through one window, its checksum compared.
+// Reads an archive image back with the installation's own extraction loop and
+// a collecting policy: every entry is decoded into memory, its checksum
+// compared, and the loop goes on after a failure so every entry is there.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,12 @@ struct UnpackedEntry {
   uint8_t packingMethod;
   uint32_t dosDateTime;
   uint32_t packedSize;
-  tvpack::Bytes data;
-  bool checksumMatches;
+  tvpack::Bytes data;    // the decoded bytes; empty for a skipped or refused entry
+  bool checksumMatches;  // decoded and its checksum matches
 };
 
 struct UnpackedArchive {
+  int result = -1;  // the installation's result code
   bool found = false;
   uint16_t archiveFlags = 0;
   int32_t markerOffset = -1;

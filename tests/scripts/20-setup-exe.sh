@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Stage: makes SETUP.EXE for both Windows builds (scripts/lib/make-setup) and
 # checks what the builds cannot check alone: each stub within its size and
-# importing only system DLLs, and each SETUP.EXE carrying the whole staged
-# payload: unpacked with the native tvsfx, it gives back exactly the staged
-# files with their times and read-only bits. The end-to-end stage that follows
-# runs the x86_64 SETUP.EXE made here.
+# importing only DLLs that Windows always takes from its system folder, and
+# each SETUP.EXE carrying the whole staged payload: unpacked with the native
+# tvsfx, it gives back exactly the staged files with their times and
+# read-only bits. The end-to-end stage that follows runs the x86_64 SETUP.EXE
+# made here.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 native=${TV_NATIVE_BUILD:-$repo/build/native}
 tvsfx=$native/tools/tvsfx/tvsfx
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The DLLs every Windows installation has; nothing else may be imported.
-system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|msvcrt)\.dll$'
+# DLLs that Windows loads from its system directory whatever folder the
+# program starts from (KnownDLLs); nothing else may be imported. shell32 is
+# one too, but what it imports in turn is not: it is loaded at run time, after
+# the program has restricted the DLL search.
+system_dlls='^(kernel32|user32|gdi32|advapi32|msvcrt)\.dll$'
 
 # Each file's time, and which files are read-only: what diff -r does not compare.
 times_and_bits() {

@@ -89,7 +89,7 @@ expect_status 2 "not an archive" "$native" extract "$tree/dir0/file0.dat" "$work
 expect_status 64 "missing argument" "$native" extract "$work/payload.rar"
 touch "$work/blocker"
 expect_status 1 "target below a file" "$native" extract "$work/payload.rar" "$work/blocker/out"
-grep -qx '.*: Cannot create path\.' "$work/stderr"
+grep -qx 'tvsfx extract: cannot create directory .*/blocker/out: Not a directory' "$work/stderr"
 # One packed byte of the first entry changed: its checksum no longer matches.
 cp "$work/payload.rar" "$work/damaged.rar"
 first_header_length=$(od -An -tu2 -j25 -N2 "$work/damaged.rar" | tr -d ' ')
@@ -98,7 +98,8 @@ byte=$(od -An -tu1 -j"$offset" -N1 "$work/damaged.rar" | tr -d ' ')
 printf "$(printf '\\%03o' $((byte ^ 0x5A)))" |
   dd of="$work/damaged.rar" bs=1 seek="$offset" conv=notrunc status=none
 expect_status 3 "damaged entry" "$native" extract "$work/damaged.rar" "$work/out-damaged"
-[ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -qx '.*: Cannot install file\.' "$work/stderr" || {
+[ "$(wc -l <"$work/stderr")" -eq 1 ] &&
+  grep -qx 'tvsfx extract: cannot install .*/out-damaged/.*: data does not match its checksum (file removed)' "$work/stderr" || {
   echo "damaged entry: unexpected messages:" >&2
   cat "$work/stderr" >&2
   exit 1

@@ -1,7 +1,7 @@
 // The Program Manager conversation against a stand-in server for "PROGMAN" on
 // a thread of its own: which commands arrive, in which order and form, and
 // what the client does when the server refuses or is slow. DDE needs windows,
-// so this program runs on an X screen (tests/scripts/30-program-group.sh).
+// so this program runs on an X screen (tests/scripts/35-program-group.sh).
 #include <gtest/gtest.h>
 #include <windows.h>
 

@@ -1,6 +1,8 @@
 // The compiled resources read back from this program's own image: dialog
 // template 100 field by field and icon 100's group and image, both in German
-// (Germany), language 1031.
+// (Germany), language 1031, and the application manifest. The identifiers are
+// written as the numbers the resources must carry, not through the code's own
+// names, so a changed name's value cannot pass unnoticed.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,17 +10,20 @@
 #include <cstring>
 #include <string>
 
-#include "shell/resource_ids.h"
 
 namespace {
 
 const WORD German = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
 
-const uint8_t* loadGermanResource(LPCSTR type, int id, DWORD* size) {
-  HRSRC found = FindResourceExA(nullptr, type, MAKEINTRESOURCEA(id), German);
+const uint8_t* loadResource(LPCSTR type, int id, WORD language, DWORD* size) {
+  HRSRC found = FindResourceExA(nullptr, type, MAKEINTRESOURCEA(id), language);
   if (!found) return nullptr;
   *size = SizeofResource(nullptr, found);
   return static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found)));
+}
+
+const uint8_t* loadGermanResource(LPCSTR type, int id, DWORD* size) {
+  return loadResource(type, id, German, size);
 }
 
 // Reads the little-endian fields of a resource in order.
@@ -73,15 +78,15 @@ struct ControlCase {
 
 const ControlCase Controls[] = {
     {"static", -1, "Install to:", 10, 35, 45, 10, 0x50000000},
-    {"edit", ControlTargetDir, "", 60, 34, 204, 12, 0x50810080},
-    {"static", ControlProgress, "", 10, 47, 253, 10, 0x50000000},
+    {"edit", 101, "", 60, 34, 204, 12, 0x50810080},
+    {"static", 102, "", 10, 47, 253, 10, 0x50000000},
     {"button", IDOK, "OK", 7, 61, 124, 14, 0x50010000},
     {"button", IDCANCEL, "Exit", 138, 61, 124, 14, 0x50010000},
 };
 
 TEST(Resources, InstallDialogTemplateIsTheGermanDialogExWithFiveControlsInTabOrder) {
   DWORD size = 0;
-  const uint8_t* data = loadGermanResource(RT_DIALOG, DialogInstall, &size);
+  const uint8_t* data = loadGermanResource(RT_DIALOG, 100, &size);
   ASSERT_NE(data, nullptr) << "no dialog 100 in language 1031";
   Reader in{data};
   EXPECT_EQ(in.word(), 1);       // dlgVer
@@ -122,7 +127,7 @@ TEST(Resources, InstallDialogTemplateIsTheGermanDialogExWithFiveControlsInTabOrd
 
 TEST(Resources, IconIsOneGerman32x32SixteenColourImageWithMask) {
   DWORD size = 0;
-  const uint8_t* group = loadGermanResource(RT_GROUP_ICON, IconSetup, &size);
+  const uint8_t* group = loadGermanResource(RT_GROUP_ICON, 100, &size);
   ASSERT_NE(group, nullptr) << "no icon group 100 in language 1031";
   Reader in{group};
   EXPECT_EQ(in.word(), 0);  // reserved
@@ -153,6 +158,30 @@ TEST(Resources, IconIsOneGerman32x32SixteenColourImageWithMask) {
   for (int i = 0; i < 128; ++i) transparentBits += __builtin_popcount(mask[i]);
   EXPECT_GT(transparentBits, 0);
   EXPECT_LT(transparentBits, 32 * 32 / 2);
+}
+
+TEST(Resources, ManifestAsksForTheHighestRightsNamesVistaTo11AndKeepsTheClassicControls) {
+  DWORD size = 0;
+  const uint8_t* data =
+      loadResource(RT_MANIFEST, 1, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), &size);
+  ASSERT_NE(data, nullptr) << "no manifest 1 (type 24) in the neutral language";
+  const std::string manifest(reinterpret_cast<const char*>(data), size);
+  const char* present[] = {
+      "<requestedExecutionLevel level=\"highestAvailable\" uiAccess=\"false\"/>",
+      "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",  // Vista
+      "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // 7
+      "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // 8
+      "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // 8.1
+      "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
+  };
+  for (const char* fragment : present) {
+    EXPECT_NE(manifest.find(fragment), std::string::npos) << fragment;
+  }
+  // Common controls 6 would give the dialog the themed look; DPI awareness
+  // would change its size.
+  for (const char* fragment : {"Common-Controls", "dependency", "dpiAware"}) {
+    EXPECT_EQ(manifest.find(fragment), std::string::npos) << fragment;
+  }
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "pack/archive_builder.h"
+#include "pack/block_writer.h"
+#include "temp_path.h"
 #include "unpack/sample_data.h"
 
 namespace {
@@ -35,17 +38,27 @@ std::vector<size_t> entryOffsets(const Bytes& archive) {
 struct Checked {
   ArchiveCheck check;
   std::vector<CheckedEntry> entries;
+  std::vector<BadHeader> badHeaders;
 };
 
+// Stores the checksum that the entry header at `at` should carry after a
+// change: bytes 2 to 31 and the name.
+void resealEntryHeader(Bytes& image, size_t at) {
+  const size_t nameLength = image[at + 26] | image[at + 27] << 8;
+  const uint16_t checksum = tvpack::headerChecksumOf(image.data() + at + 2, 30 + nameLength);
+  image[at] = checksum & 0xFF;
+  image[at + 1] = checksum >> 8;
+}
+
 Checked checkImage(const Bytes& image) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "tv-archive-check.rar";
+  const std::filesystem::path path = fixtures::uniqueTempPath("tv-archive-check");
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
   std::fwrite(image.data(), 1, image.size(), file);
   std::fclose(file);
   Checked checked;
   checked.check = checkArchive(
-      path.string().c_str(), [&](const CheckedEntry& entry) { checked.entries.push_back(entry); });
+      path.string().c_str(), {[&](const CheckedEntry& entry) { checked.entries.push_back(entry); },
+                              [&](const BadHeader& bad) { checked.badHeaders.push_back(bad); }});
   std::filesystem::remove(path);
   return checked;
 }
@@ -66,8 +79,7 @@ TEST(ArchiveCheck, GoodArchiveHasEveryEntryGoodAndTheDirectorySkipped) {
   EXPECT_EQ(checked.check.bytes, 120000u);
   ASSERT_EQ(checked.entries.size(), 4u);
   for (const CheckedEntry& entry : checked.entries) {
-    EXPECT_EQ(entry.verdict, entry.name == "docs" ? EntryVerdict::Skipped : EntryVerdict::Good)
-        << entry.name;
+    EXPECT_EQ(entry.outcome, entry.name == "docs" ? EntrySkipped : EntryGood) << entry.name;
   }
 }
 
@@ -78,11 +90,10 @@ struct AlterCase {
   uint8_t value;
   bool xorValue;  // XOR instead of set
   int result;
-  std::vector<EntryVerdict> verdicts;
+  std::vector<EntryOutcome> outcomes;
 };
 
 TEST(ArchiveCheck, ResultCodeIsTheInstallationsFirstFailure) {
-  using V = EntryVerdict;
   const AlterCase cases[] = {
       {"damaged data of the last entry",
        3,
@@ -90,16 +101,28 @@ TEST(ArchiveCheck, ResultCodeIsTheInstallationsFirstFailure) {
        0x40,
        true,
        3,
-       {V::Good, V::Skipped, V::Good, V::Bad}},
-      {"unpack version 21", 2, 24, 21, false, 1, {V::Good, V::Skipped, V::Refused, V::Good}},
-      {"unpack version 12", 0, 24, 12, false, 1, {V::Refused, V::Skipped, V::Good, V::Good}},
+       {EntryGood, EntrySkipped, EntryGood, EntryDamaged}},
+      {"unpack version 21",
+       2,
+       24,
+       21,
+       false,
+       1,
+       {EntryGood, EntrySkipped, EntryRefused, EntryGood}},
+      {"unpack version 12",
+       0,
+       24,
+       12,
+       false,
+       1,
+       {EntryRefused, EntrySkipped, EntryGood, EntryGood}},
       {"unpack version 13 is accepted",
        0,
        24,
        13,
        false,
        0,
-       {V::Good, V::Skipped, V::Good, V::Good}},
+       {EntryGood, EntrySkipped, EntryGood, EntryGood}},
       {"first entry continued from another volume", 0, 3, 0x01, true, 2, {}},
       {"a later entry flagged continued is not looked at",
        2,
@@ -107,7 +130,7 @@ TEST(ArchiveCheck, ResultCodeIsTheInstallationsFirstFailure) {
        0x01,
        true,
        0,
-       {V::Good, V::Skipped, V::Good, V::Good}},
+       {EntryGood, EntrySkipped, EntryGood, EntryGood}},
   };
   const Bytes original = sampleArchive();
   const std::vector<size_t> offsets = entryOffsets(original);
@@ -118,13 +141,91 @@ TEST(ArchiveCheck, ResultCodeIsTheInstallationsFirstFailure) {
     if (c.offset >= 32)
       at += image[offsets[c.entry] + 5] | image[offsets[c.entry] + 6] << 8;  // into the data
     image[at] = c.xorValue ? image[at] ^ c.value : c.value;
+    // A header changed as a packer would have written it: its checksum fits.
+    if (c.offset < 32) resealEntryHeader(image, offsets[c.entry]);
     const Checked checked = checkImage(image);
     EXPECT_EQ(checked.check.result, c.result) << c.name;
-    ASSERT_EQ(checked.entries.size(), c.verdicts.size()) << c.name;
-    for (size_t i = 0; i < c.verdicts.size(); ++i) {
-      EXPECT_EQ(checked.entries[i].verdict, c.verdicts[i])
+    EXPECT_TRUE(checked.badHeaders.empty()) << c.name;
+    ASSERT_EQ(checked.entries.size(), c.outcomes.size()) << c.name;
+    for (size_t i = 0; i < c.outcomes.size(); ++i) {
+      EXPECT_EQ(checked.entries[i].outcome, c.outcomes[i])
           << c.name << ": " << checked.entries[i].name;
     }
+  }
+}
+
+// Header checksums: the archive header's covers its bytes 2 to 12, an entry
+// header's its bytes 2 to 31 and the name. A header that does not match makes
+// a run that the installation would finish end with 3; other block types
+// carry no checksum the format defines and are not judged.
+TEST(ArchiveCheck, BlockHeadersWhoseChecksumDoesNotMatchAreReportedAndGiveThree) {
+  const Bytes original = sampleArchive();
+  const std::vector<size_t> offsets = entryOffsets(original);
+  ASSERT_EQ(offsets.size(), 4u);
+  const int32_t lastEntry = static_cast<int32_t>(offsets[3]);
+  const struct {
+    const char* name;
+    std::function<void(Bytes&)> alter;
+    int result;
+    std::vector<std::string> badHeaders;  // "entry name" or "type@offset"
+  } cases[] = {
+      {"good archive", [](Bytes&) {}, 0, {}},
+      {"a changed name byte",
+       [&](Bytes& image) { image[offsets[2] + 32] = 'D'; },
+       3,
+       {"Docs\\setup.c"}},
+      {"a flipped directory bit: the file would be passed over",
+       [&](Bytes& image) { image[offsets[0] + 28] |= 0x10; },
+       3,
+       {"readme.txt"}},
+      {"a changed stored checksum",
+       [&](Bytes& image) { image[offsets[3]] ^= 0x01; },
+       3,
+       {"qvtx.exe"}},
+      {"the archive header's block type changed",
+       [](Bytes& image) { image[9] = 0x72; },
+       3,
+       {"114@7"}},
+      {"an entry's block type changed into the archive header's: passed over",
+       [&](Bytes& image) { image[offsets[3] + 2] = 0x73; },
+       3,
+       {"115@" + std::to_string(lastEntry)}},
+      {"an archive header with bytes after its fixed part (not covered)",
+       [](Bytes& image) {
+         image.insert(image.begin() + 20, {0xAA, 0xBB, 0xCC});
+         image[12] = 16;  // header length, covered by the checksum
+         const uint16_t checksum = tvpack::headerChecksumOf(image.data() + 9, 11);
+         image[7] = checksum & 0xFF;
+         image[8] = checksum >> 8;
+       },
+       0,
+       {}},
+      {"a closing block of another type: no checksum to verify",
+       [](Bytes& image) {
+         tvpack::BlockFields block;
+         block.blockType = 0x76;
+         block.blockFlags = 0x4000;
+         block.body = Bytes(87, 0x11);
+         block.headerChecksum = 0x1234;
+         tvpack::appendBlock(image, block);
+       },
+       0,
+       {}},
+  };
+  for (const auto& c : cases) {
+    Bytes image = original;
+    c.alter(image);
+    const Checked checked = checkImage(image);
+    EXPECT_EQ(checked.check.result, c.result) << c.name;
+    EXPECT_EQ(checked.check.error.empty(), c.result == 0) << c.name;
+    std::vector<std::string> seen;
+    for (const BadHeader& bad : checked.badHeaders) {
+      seen.push_back(!bad.entryName.empty()
+                         ? bad.entryName
+                         : std::to_string(bad.blockType) + "@" + std::to_string(bad.position));
+      EXPECT_NE(bad.stored, bad.computed) << c.name;
+    }
+    EXPECT_EQ(seen, c.badHeaders) << c.name;
   }
 }
 

@@ -102,7 +102,6 @@ TEST(BitReader, PeekTakesSixteenBitsMostSignificantFirst) {
   for (uint32_t bit = 0; bit < 8; ++bit) {
     context->inputBit = bit;
     EXPECT_EQ(peekBits(context), expected[bit]) << "inputBit " << bit;
-    EXPECT_EQ(context->peekedBits, expected[bit]);
   }
 }
 

@@ -1,10 +1,8 @@
 // Decoder harness of the unpack tests.
 #include "unpack/decoder_harness.h"
 
-#include <cstring>
 #include <stdexcept>
 
-#include "archive/checksum.h"
 #include "unpack/bit_reader.h"
 #include "unpack/entry_setup.h"
 #include "unpack/lz_decoder.h"
@@ -36,11 +34,7 @@ Bytes contentsOf(FILE* file) {
   return bytes;
 }
 
-Decoder::Decoder() : context_(new ArchiveContext), window_(WindowSize, 0) {
-  std::memset(context_.get(), 0, sizeof(ArchiveContext));
-  for (int i = 0; i < AudioTableCount; ++i)
-    context_->audioTables[i] = &context_->audioTableStore[i];
-  buildCrcTable(context_.get());
+Decoder::Decoder() : context_(newContext()), window_(WindowSize, 0) {
   context_->archiveVariant = VariantNew;
 }
 
@@ -58,8 +52,8 @@ void Decoder::decodeTo(FILE* output, const Bytes& packed, uint32_t size, bool so
   c->entryHeader.compressedSize =
       static_cast<uint32_t>(packedSize < 0 ? packed.size() : packedSize);
   c->entryHeader.uncompressedSize = size;
-  beginEntry(c, output, 0);
-  unpackEntry(c, window(), solid ? EntrySolidFlag : 0);
+  beginEntry(c, output, false);
+  unpackEntry(c, window(), solid);
   c->archiveStream = nullptr;
 }
 

@@ -1,7 +1,7 @@
-// Runs the decoder the way the extraction driver does, on packed bytes held in
-// memory: a zero-filled context with its audio tables pointed at their store
-// and its CRC table built, one window for all entries, the per-entry fields set
-// by beginEntry, and a temporary file as output whose bytes are read back.
+// Runs the decoder the way the extraction loop does, on packed bytes held in
+// memory: a context made by allocArchiveContext, one window for all entries,
+// the per-entry fields set by beginEntry, and a temporary file as output whose
+// bytes are read back.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "archive/archive_context.h"
+#include "archive/context_holder.h"
 
 namespace fixtures {
 
@@ -43,7 +43,7 @@ class Decoder {
   void startInput(const Bytes& packed, int64_t packedSize = -1);
 
  private:
-  std::unique_ptr<ArchiveContext> context_;
+  ContextHolder context_;
   std::vector<uint8_t> window_;
   TempFile input_;
 };

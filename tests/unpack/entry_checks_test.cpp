@@ -1,5 +1,5 @@
-// The per-entry setup and the checksum verdict the driver and `tvsfx test`
-// share, and the checksum's coverage: exactly the bytes the output accepted.
+// The per-entry setup and the checksum verdict of the extraction loop, and the
+// checksum's coverage: exactly the bytes the output accepted.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 
 #include "archive/checksum.h"
 #include "pack/block_writer.h"
+#include "temp_path.h"
 #include "unpack/decoder_harness.h"
 #include "unpack/entry_setup.h"
 #include "unpack/lz_decoder.h"
@@ -33,7 +34,7 @@ TEST(EntrySetup, SetsThePerEntryFieldsFromTheHeader) {
     context->archiveStream = archive;
     context->entryHeader.compressedSize = 421;
     context->entryHeader.uncompressedSize = 0x80000001u;
-    beginEntry(context, output, 1);
+    beginEntry(context, output, true);
     EXPECT_EQ(context->runningChecksum, c.startingChecksum) << c.variant;
     EXPECT_EQ(context->skipEntry, 1);
     EXPECT_EQ(context->packedLeft, 421);
@@ -83,8 +84,7 @@ TEST(EntryChecksum, ComparedAsTheVariantStoresIt) {
 TEST(EntryChecksum, CoversOnlyTheBytesTheOutputAccepted) {
   // An output opened for reading takes nothing: the checksum stays at its
   // start and the verdict is a mismatch, as with a full disk.
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "tv-unpack-readonly.bin";
+  const std::filesystem::path path = fixtures::uniqueTempPath("tv-unpack-readonly");
   {
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
     std::fclose(file);

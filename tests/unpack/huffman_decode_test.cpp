@@ -1,6 +1,8 @@
 // Canonical table build and symbol decoding: the layout of a built table, the
-// code each symbol gets, what codes that no symbol owns decode to, and that the
-// packer's codes come back as the symbols written.
+// code each symbol gets, what codes that no symbol owns decode to, that the
+// quick table answers exactly as the search over the limits for every peek of
+// every kind of table, and that the packer's codes come back as the symbols
+// written.
 #include "unpack/huffman_decode.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +86,6 @@ TEST(HuffmanDecode, SymbolsAndCodeLengths) {
     buildHuffmanTable(c.lengths.data(), &table, static_cast<int32_t>(c.lengths.size()));
     decoder.startInput(c.input);
     EXPECT_EQ(decodeSymbol(context, &table), c.symbol) << c.name;
-    EXPECT_EQ(context->decodedSymbol, c.symbol) << c.name;
     EXPECT_EQ(context->inputPos * 8 + context->inputBit, c.consumed) << c.name;
   }
 }
@@ -144,6 +145,84 @@ TEST(HuffmanDecode, ComparisonTreeAgreesWithLinearSearchOnAnyLengths) {
       decodeSymbol(context, &table);
       ASSERT_EQ(context->inputPos * 8 + context->inputBit, linearLength(table, v & 0xFFFE))
           << "round " << round << " v " << v;
+    }
+  }
+}
+
+// The symbol and code length for a 16-bit peek as the search over the limits
+// finds them: the smallest length L in 1..14 with v < limit[L] (else 15) for v
+// the peek with bit 0 cleared, the index from the code's offset among the
+// codes of its length, 0 for an index outside the alphabet.
+struct SearchedCode {
+  uint32_t symbol, length;
+  bool operator==(const SearchedCode&) const = default;
+};
+
+SearchedCode searchLimits(const HuffmanTable& table, uint32_t peek) {
+  const uint32_t v = peek & 0xFFFE;
+  const uint32_t length = linearLength(table, v);
+  uint32_t index =
+      ((v - table.lengthLimit[length - 1]) >> (16 - length)) + table.lengthStart[length];
+  if (index >= table.symbolCount) index = 0;
+  return {table.symbols[index], length};
+}
+
+// Length sets of every shape a damaged or hostile header can produce.
+std::vector<std::vector<uint8_t>> lengthSets(std::mt19937& random, int symbols) {
+  std::vector<std::vector<uint8_t>> sets;
+  sets.emplace_back(symbols, 0);  // empty: every peek falls through to length 15
+  for (int longest = 1; longest <= 15; ++longest) {
+    // Random lengths up to `longest`: over-full and incomplete alike.
+    std::vector<uint8_t> lengths(symbols);
+    for (uint8_t& length : lengths) length = static_cast<uint8_t>(random() % (longest + 1));
+    sets.push_back(lengths);
+    // Sparse: a few codes in a mostly empty alphabet.
+    std::vector<uint8_t> sparse(symbols, 0);
+    for (int i = 0; i < 3; ++i) sparse[random() % symbols] = static_cast<uint8_t>(longest);
+    sets.push_back(sparse);
+  }
+  // Complete codes as the packer writes them, also with the longest codes and
+  // damaged afterwards (a length changed, one dropped, one added).
+  for (int round = 0; round < 6; ++round) {
+    std::vector<uint32_t> frequencies(symbols);
+    for (uint32_t& f : frequencies) f = random() % 4 == 0 ? 0 : 1u << (random() % 22);
+    frequencies[random() % symbols] = 1;
+    std::vector<uint8_t> lengths = tvpack::buildCodeLengths(frequencies);
+    sets.push_back(lengths);
+    std::vector<uint8_t> damaged = lengths;
+    damaged[random() % symbols] = static_cast<uint8_t>(random() % 16);
+    damaged[random() % symbols] = 0;
+    damaged[random() % symbols] = static_cast<uint8_t>(1 + random() % 15);
+    sets.push_back(damaged);
+  }
+  std::vector<uint8_t> one(symbols, 0);  // a single code of length 1
+  one[symbols - 1] = 1;
+  sets.push_back(one);
+  sets.emplace_back(symbols, 1);  // every symbol of length 1: far over-full
+  sets.emplace_back(symbols, 15);
+  return sets;
+}
+
+TEST(HuffmanDecode, QuickTableAnswersAsTheLimitSearchForEveryPeek) {
+  // Every alphabet size the decoder builds, and each table also rebuilt over
+  // an earlier build so that entries beyond the coded count are stale.
+  std::mt19937 random(11);
+  for (int symbols : {19, 28, 48, 257, 298}) {
+    for (const std::vector<uint8_t>& lengths : lengthSets(random, symbols)) {
+      for (bool rebuilt : {false, true}) {
+        HuffmanTable table{};
+        if (rebuilt) {
+          std::vector<uint8_t> earlier(symbols);
+          for (uint8_t& length : earlier) length = static_cast<uint8_t>(1 + random() % 15);
+          buildHuffmanTable(earlier.data(), &table, symbols);
+        }
+        buildHuffmanTable(lengths.data(), &table, symbols);
+        for (uint32_t peek = 0; peek < 0x10000; ++peek) {
+          const uint32_t code = lookupCode(&table, peek);
+          ASSERT_EQ((SearchedCode{codeSymbol(code), codeLength(code)}), searchLimits(table, peek))
+              << symbols << " symbols, rebuilt " << rebuilt << ", peek " << peek;
+        }
+      }
     }
   }
 }

@@ -261,6 +261,54 @@ TEST(CopyMatch, CopiesByteByByteAroundTheRing) {
   }
 }
 
+TEST(CopyMatch, BlockCopiesGiveTheByteByByteResultForAnyOverlap) {
+  // Matches are copied in blocks where neither end wraps; every distance that
+  // overlaps a block, every length around the block sizes, sources behind and
+  // (near 2^20) ahead of the destination, and ends close to the window's end
+  // must give the byte-at-a-time result and leave the bytes around untouched.
+  Decoder decoder;
+  ArchiveContext* context = decoder.context();
+  uint8_t* window = decoder.window();
+  for (uint32_t i = 0; i < WindowSize; ++i) window[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
+  const Bytes pristine(window, window + WindowSize);
+  std::vector<uint32_t> distances = {0, 300, WindowSize};
+  for (uint32_t d = 1; d <= 40; ++d) {
+    distances.push_back(d);
+    distances.push_back(WindowSize - d);
+  }
+  std::vector<int32_t> lengths = {100, 255, 260};
+  for (int32_t length = 0; length <= 40; ++length) lengths.push_back(length);
+  constexpr uint32_t Around = 64;  // bytes checked on each side of the match
+  context->windowBase = window;
+  for (uint32_t start : {5000u, WindowSize - 300, WindowSize - 41, 20u}) {
+    for (uint32_t distance : distances) {
+      for (int32_t length : lengths) {
+        // Byte i of the match copies a byte made earlier in the same match
+        // when its source lies among those, else an untouched one.
+        Bytes made(length);
+        for (int32_t i = 0; i < length; ++i) {
+          const uint32_t from = (start + i - distance) & WindowMask;
+          const uint32_t offset = (from - start) & WindowMask;
+          made[i] = offset < static_cast<uint32_t>(i) ? made[offset] : pristine[from];
+        }
+        context->writePos = start;
+        context->matchDistance = distance;
+        context->matchLength = length;
+        copyMatch(context);
+        ASSERT_EQ(context->writePos, (start + length) & WindowMask);
+        for (int32_t i = -static_cast<int32_t>(Around); i < length + static_cast<int32_t>(Around);
+             ++i) {
+          const uint32_t at = (start + i) & WindowMask;
+          const uint8_t want = i >= 0 && i < length ? made[i] : pristine[at];
+          ASSERT_EQ(window[at], want) << "start " << start << " distance " << distance << " length "
+                                      << length << " byte " << i;
+          window[at] = pristine[at];
+        }
+      }
+    }
+  }
+}
+
 TEST(CopyMatch, OneByteAtDistanceOneGivesFiveMoreOfIt) {
   Decoder decoder;
   Script script;

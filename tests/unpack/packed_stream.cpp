@@ -35,7 +35,7 @@ int lengthSlotOf(uint32_t value) {
 
 }  // namespace
 
-PackedStream::PackedStream(const LzLengths& lengths) : saved_(tvpack::LzTableLength, 0) {
+PackedStream::PackedStream(const LzLengths& lengths) : saved_(LzTableLength, 0) {
   useCodes(lengths);
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <span>
 
+#include "unpack/unpack_constants.h"
+
 namespace tvpack {
 namespace {
 
@@ -13,12 +15,6 @@ constexpr uint32_t EntrySegmentSymbols = 1024;
 constexpr uint32_t MaxBlockSymbols = 262144;  // bounds the symbols held back per block
 // Packed bytes of an entry leave in pieces of about this size.
 constexpr size_t PieceBytes = 1u << 20;
-
-// Bit index at which the decoder's main loop refills (it refills above 8162),
-// and what each refill brings.
-constexpr size_t RefillAbove = 8162;
-constexpr size_t RefillBytes = 8160;
-constexpr size_t BufferBytes = 8192;
 
 struct BlockLengths {
   std::vector<uint8_t> main, distance, repeatLength;
@@ -59,7 +55,7 @@ void setPrices(float (&prices)[N], const std::vector<uint8_t>& lengths, float un
 // Symbols that never occurred get a price a little above the longest code.
 SymbolPrices pricesOf(const BlockLengths& lengths) {
   SymbolPrices prices;
-  setPrices(prices.main, lengths.main, 15.0f);
+  setPrices(prices.main, lengths.main, static_cast<float>(MaxCodeLength));
   setPrices(prices.distance, lengths.distance, 8.0f);
   setPrices(prices.repeatLength, lengths.repeatLength, 6.0f);
   return prices;
@@ -91,9 +87,12 @@ SymbolPrices pricesFor(const SymbolStats& stats) {
 }
 
 size_t trailingTablePadding(size_t packedSize) {
-  if (packedSize <= RefillAbove) return 0;
-  size_t intoFill = (packedSize - (RefillAbove + 1)) % RefillBytes;  // 0 at index 8163
-  size_t dangerous = BufferBytes - RefillAbove;                      // indexes 8163..8192
+  // The decoder's main loop refills above index MainRefillAbove; every fill
+  // after the first brings RefillBytes.
+  if (packedSize <= MainRefillAbove) return 0;
+  // 0 just past the refill point; dangerous: from there to the buffer's end.
+  size_t intoFill = (packedSize - (MainRefillAbove + 1)) % RefillBytes;
+  size_t dangerous = InputBufferSize - MainRefillAbove;
   return intoFill < dangerous ? dangerous - intoFill : 0;
 }
 

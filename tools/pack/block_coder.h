@@ -17,11 +17,12 @@
 // - with trailing tables at least 10 bytes remain from the 269 on (a header
 //   alone is 78 bits), unless a refill of the input buffer came up empty after
 //   the last packed byte had been read, which makes the decoder forget how
-//   many bytes it holds. That can only happen when the data ends at buffer
-//   index 8163..8192 of its last fill (the main loop refills above index 8162;
-//   every fill after the first brings 8160 bytes and keeps 32), so such an
-//   entry gets zero bytes appended until the last fill ends one byte later
-//   (at index 8193, the next refill reading one byte).
+//   many bytes it holds. That can only happen when the data ends just past
+//   the main loop's refill point MainRefillAbove in its last fill, up to the
+//   buffer's end (every fill after the first brings RefillBytes and keeps
+//   RefillKeep; see unpack/unpack_constants.h), so such an entry gets zero
+//   bytes appended until its last fill ends one byte beyond the buffer (the
+//   next refill reading one byte).
 #pragma once
 
 #include <cstdint>

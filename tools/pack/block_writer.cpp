@@ -16,9 +16,8 @@ namespace {
 // The CRC-32 table lives in an ArchiveContext; one is kept for the process.
 const ArchiveContext* crcContext() {
   static ArchiveContext* context = [] {
-    auto* built = static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)));
+    ArchiveContext* built = allocArchiveContext();
     if (built == nullptr) std::abort();
-    buildCrcTable(built);
     return built;
   }();
   return context;

@@ -96,7 +96,7 @@ HuffmanCode makeHuffmanCode(std::span<const uint8_t> lengths) {
   code.lengths.assign(lengths.begin(), lengths.end());
   code.codes.assign(lengths.size(), 0);
   int count[MaxCodeLength + 1] = {};
-  for (uint8_t length : lengths) ++count[length & 15];
+  for (uint8_t length : lengths) ++count[length & CodeLengthMask];
   count[0] = 0;
   // First code of each length, as the decoder's running value K builds it.
   uint32_t next[MaxCodeLength + 1] = {};
@@ -106,7 +106,7 @@ HuffmanCode makeHuffmanCode(std::span<const uint8_t> lengths) {
     next[length] = value;
   }
   for (size_t s = 0; s < lengths.size(); ++s) {
-    int length = lengths[s] & 15;
+    int length = lengths[s] & CodeLengthMask;
     if (length != 0) code.codes[s] = static_cast<uint16_t>(next[length]++);
   }
   return code;

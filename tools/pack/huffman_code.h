@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "pack/bit_writer.h"
+#include "unpack/unpack_constants.h"
 
 namespace tvpack {
-
-constexpr int MaxCodeLength = 15;
 
 // Code lengths (0 for a symbol of frequency 0) of an optimal-or-near-optimal
 // prefix code with no code longer than maxLength. A single used symbol gets

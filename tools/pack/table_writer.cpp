@@ -32,9 +32,9 @@ std::vector<Token> tokenize(std::span<const uint8_t> lengths, std::span<const ui
   const size_t n = lengths.size();
   size_t i = 0;
   while (i < n) {
-    uint8_t length = lengths[i] & 15;
+    uint8_t length = lengths[i] & CodeLengthMask;
     size_t run = 1;
-    while (i + run < n && (lengths[i + run] & 15) == length) ++run;
+    while (i + run < n && (lengths[i + run] & CodeLengthMask) == length) ++run;
     if (length == 0 && run >= 11) {
       size_t take = std::min<size_t>(run, 138);
       tokens.push_back({LongZeroRun, static_cast<uint8_t>(take - 11)});
@@ -43,13 +43,13 @@ std::vector<Token> tokenize(std::span<const uint8_t> lengths, std::span<const ui
       size_t take = std::min<size_t>(run, 10);
       tokens.push_back({ShortZeroRun, static_cast<uint8_t>(take - 3)});
       i += take;
-    } else if (i > 0 && (lengths[i - 1] & 15) == length && run >= 3) {
+    } else if (i > 0 && (lengths[i - 1] & CodeLengthMask) == length && run >= 3) {
       size_t take = std::min<size_t>(run, 6);
       tokens.push_back({RepeatPrevious, static_cast<uint8_t>(take - 3)});
       i += take;
     } else {
-      uint8_t base = keep ? (saved[i] & 15) : 0;
-      tokens.push_back({static_cast<uint8_t>((length - base) & 15), 0});
+      uint8_t base = keep ? (saved[i] & CodeLengthMask) : 0;
+      tokens.push_back({static_cast<uint8_t>((length - base) & CodeLengthMask), 0});
       ++i;
     }
   }

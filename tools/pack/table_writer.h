@@ -11,14 +11,11 @@
 #include <span>
 
 #include "pack/bit_writer.h"
+#include "unpack/unpack_constants.h"
 
+// The LZ tables of one block are the decoder's MainSymbols, DistanceSymbols
+// and RepeatLengthSymbols lengths, in that order (LzTableLength in all).
 namespace tvpack {
-
-// The LZ tables of one block, in the order of their lengths in the header.
-constexpr int MainSymbols = 298;         // literals, control codes 256..269, length slots
-constexpr int DistanceSymbols = 48;      // distance slots
-constexpr int RepeatLengthSymbols = 28;  // length slots after a repeated distance
-constexpr int LzTableLength = MainSymbols + DistanceSymbols + RepeatLengthSymbols;  // 374
 
 // Size in bits of the header for `lengths` (each 0..15). With keep set, symbols
 // 0..15 are relative to `saved` (same size as lengths); without, saved is unused.

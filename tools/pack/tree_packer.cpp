@@ -2,12 +2,14 @@
 #include "pack/tree_packer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -16,9 +18,11 @@
 #include "archive/archive_search.h"
 #include "archive/checksum.h"
 #include "archive/stream_ops.h"
+#include "install/entry_name.h"
 #include "pack/archive_builder.h"
 #include "pack/block_writer.h"
 #include "pack/chain_encoder.h"
+#include "pack/temporary_file.h"
 
 namespace fs = std::filesystem;
 
@@ -139,14 +143,11 @@ std::vector<Source> readList(const fs::path& root, const std::string& listPath) 
   return sources;
 }
 
-// Checked writes to the temporary output.
+// Checked writes to the temporary output, which owns the stream.
 class Output {
  public:
-  explicit Output(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) throw Failure{"cannot create " + path};
-  }
-  ~Output() {
-    if (file_) std::fclose(file_);
+  explicit Output(TemporaryFile& temporary) : temporary_(temporary), file_(temporary.stream()) {
+    if (!file_) throw Failure{temporary.error()};
   }
   void write(const uint8_t* bytes, size_t count) {
     written_ += count;
@@ -165,13 +166,12 @@ class Output {
     }
   }
   void close() {
-    bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!ok) throw Failure{"cannot write the output"};
+    if (!temporary_.close()) throw Failure{"cannot write the output"};
   }
   uint64_t written() const { return written_; }
 
  private:
+  TemporaryFile& temporary_;
   FILE* file_;
   uint64_t written_ = 0;
 };
@@ -186,9 +186,8 @@ Bytes readWhole(const std::string& path) {
 
 // Where the setup program's search finds the archive in the written file.
 int32_t foundMarkerOffset(const std::string& path) {
-  auto* context = static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)));
+  ArchiveContext* context = allocArchiveContext();
   if (context == nullptr) throw Failure{"out of memory"};
-  buildCrcTable(context);
   int32_t offset = -1;
   context->archiveStream = openShared(path.c_str(), "rb", ShareDenyWrite);
   if (context->archiveStream != nullptr && openArchive(context) != KindNotFound) {
@@ -201,9 +200,8 @@ int32_t foundMarkerOffset(const std::string& path) {
 
 class CrcTable {
  public:
-  CrcTable() : context_(static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)))) {
+  CrcTable() : context_(allocArchiveContext()) {
     if (context_ == nullptr) throw Failure{"out of memory"};
-    buildCrcTable(context_);
   }
   ~CrcTable() { freeAndClear(context_); }
   uint32_t update(uint32_t value, const uint8_t* bytes, size_t count) const {
@@ -338,8 +336,13 @@ std::string storedName(const std::string& relativePath, std::string* reason) {
     size_t slash = relativePath.find('/', start);
     if (slash == std::string::npos) slash = relativePath.size();
     std::string component = relativePath.substr(start, slash - start);
-    if (component.empty() || component == "." || component == "..") {
-      *reason = "empty, \".\" or \"..\" component";
+    if (component.empty()) {
+      *reason = "empty component";
+      return {};
+    }
+    if (windowsCannotHoldName(component.data(), component.size())) {
+      *reason = "\"" + component +
+                "\" is a device name or ends in a dot or a blank, which Windows cannot hold";
       return {};
     }
     for (unsigned char c : component) {
@@ -361,6 +364,34 @@ std::string storedName(const std::string& relativePath, std::string* reason) {
   return name;
 }
 
+std::string caseCollision(const std::vector<StoredEntry>& entries) {
+  struct Seen {
+    std::string name;  // as stored
+    bool directory;
+    const std::string* entry;  // the entry that brought it
+  };
+  std::map<std::string, Seen> seen;  // by the name in lower case
+  std::string collision;
+  // True when name, a directory or not, collides with one seen before.
+  auto collides = [&](const std::string& name, bool directory, const std::string& entry) {
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto [at, added] = seen.try_emplace(folded, Seen{name, directory, &entry});
+    if (added || at->second.name == name || (directory && at->second.directory)) return false;
+    collision = *at->second.entry + " and " + entry;
+    return true;
+  };
+  for (const StoredEntry& entry : entries) {
+    for (size_t separator = entry.name.find('\\'); separator != std::string::npos;
+         separator = entry.name.find('\\', separator + 1)) {
+      if (collides(entry.name.substr(0, separator), true, entry.name)) return collision;
+    }
+    if (collides(entry.name, entry.directory, entry.name)) return collision;
+  }
+  return {};
+}
+
 uint32_t dosDateTimeFromUnix(int64_t seconds) {
   std::time_t time = static_cast<std::time_t>(seconds);
   const std::tm* local = std::localtime(&time);
@@ -374,7 +405,6 @@ uint32_t dosDateTimeFromUnix(int64_t seconds) {
 
 PackResult packTree(const PackRequest& request) {
   PackResult result;
-  std::string temporary = request.output + ".tmp";
   try {
     fs::path root(request.directory);
     if (!fs::is_directory(root)) throw Failure{"not a directory: " + request.directory};
@@ -389,32 +419,32 @@ PackResult packTree(const PackRequest& request) {
         throw Failure{"stub of fewer than 7 bytes: an archive there is never found"};
       }
     }
+    TemporaryFile temporary(request.output);
     std::set<fs::path> excluded = {fs::weakly_canonical(request.output),
-                                   fs::weakly_canonical(temporary)};
+                                   fs::weakly_canonical(temporary.path())};
+    Output out(temporary);
     std::vector<Source> sources =
         request.fileList ? readList(root, *request.fileList) : walkTree(root, excluded);
-    result.entries = sources.size();
-    {
-      Output out(temporary);
-      packInto(request, sources, stub, out, result);
-      out.close();
-      result.outputBytes = out.written();
+    std::vector<StoredEntry> stored;
+    for (const Source& source : sources) stored.push_back({source.name, source.directory});
+    const std::string collision = caseCollision(stored);
+    if (!collision.empty()) {
+      throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
+                    collision};
     }
-    if (foundMarkerOffset(temporary) != static_cast<int32_t>(stub.size())) {
+    result.entries = sources.size();
+    packInto(request, sources, stub, out, result);
+    out.close();
+    result.outputBytes = out.written();
+    if (foundMarkerOffset(temporary.path()) != static_cast<int32_t>(stub.size())) {
       throw Failure{"the stub holds bytes that look like an archive start before the archive"};
     }
-    std::error_code error;
-    fs::rename(temporary, request.output, error);
-    if (error) throw Failure{"cannot write " + request.output + ": " + error.message()};
+    if (!temporary.moveOnto(request.output)) throw Failure{temporary.error()};
     result.ok = true;
   } catch (const Failure& failure) {
     result.error = failure.message;
   } catch (const fs::filesystem_error& failure) {
     result.error = failure.what();
-  }
-  if (!result.ok) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
   }
   return result;
 }

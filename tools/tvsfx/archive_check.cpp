@@ -1,79 +1,133 @@
-// Archive check over the driver's operations; see archive_check.h.
+// The check policy of the extraction loop; see archive_check.h.
 #include "archive_check.h"
 
 #include "archive/archive_context.h"
-#include "archive/entry_walk.h"
 #include "archive/stream_ops.h"
+#include "failure_text.h"
+#include "header_check.h"
 #include "install/extraction.h"
-#include "opened_archive.h"
 #include "platform/platform.h"
-#include "unpack/entry_setup.h"
-#include "unpack/lz_decoder.h"
+#include "shown_text.h"
 
 namespace {
 
-// The first failure decides the result, as it ends the driver's run.
-void fail(ArchiveCheck& check, int code) {
-  if (check.result == ExtractDone) check.result = code;
+struct CheckRun {
+  const char* path;
+  FILE* sink;  // the null device, the output of every entry
+  ArchiveCheck* check;
+  const CheckReport* report;
+  std::string lastEntry{};       // stored name of the last entry judged
+  std::string firstFailure{};    // the line of the installation's first failure
+  std::string firstBadHeader{};  // the line of the first header that does not match
+  uint32_t failures = 0;         // entries, headers and run failures
+};
+
+CheckRun& runOf(void* state) {
+  return *static_cast<CheckRun*>(state);
+}
+
+// The first failure of each kind is kept for the line the run reports.
+void noteFailure(CheckRun& run, std::string& first, const std::string& text) {
+  if (first.empty()) first = text;
+  ++run.failures;
+}
+
+// ---- header checksums ----
+
+bool headersHaveChecksums(const ArchiveContext* context) {
+  return context->archiveVariant != VariantOld;
+}
+
+void verifyHeader(CheckRun& run, const ArchiveContext* context, int32_t position, uint8_t layout,
+                  const std::string& entryName) {
+  HeaderChecksums sums;
+  if (!readHeaderChecksums(context->archiveStream, position, layout, &sums) ||
+      sums.stored == sums.computed) {
+    return;
+  }
+  const BadHeader bad = {entryName, sums.blockType, position, sums.stored, sums.computed};
+  noteFailure(run, run.firstBadHeader,
+              (entryName.empty() ? "block at offset " + std::to_string(position)
+                                 : printableName(entryName)) +
+                  ": header does not match its checksum");
+  run.report->badHeader(bad);
+}
+
+// The stream stands right after the archive header's fixed part.
+void archiveFound(void* state, ArchiveContext* context) {
+  if (!headersHaveChecksums(context)) return;
+  const int32_t position = streamPosition(context->archiveStream) - context->archiveHeaderBytesRead;
+  verifyHeader(runOf(state), context, position, BlockArchiveHeader, "");
+}
+
+void blockPassed(void* state, ArchiveContext* context) {
+  if (headersHaveChecksums(context)) {
+    verifyHeader(runOf(state), context, context->blockPosition, ByStoredType, "");
+  }
+}
+
+// ---- entries ----
+
+// Every entry is decoded into the sink, so every checksum is compared.
+bool wantsOutput(void* /*state*/, const ArchiveContext* /*context*/) {
+  return true;
+}
+
+FILE* openOutput(void* state, const ArchiveContext* /*context*/) {
+  return runOf(state).sink;
+}
+
+void endEntry(void* state, const ArchiveContext* context, FILE* /*output*/, EntryOutcome outcome) {
+  CheckRun& run = runOf(state);
+  const EntryHeader& header = context->entryHeader;
+  run.lastEntry = context->fileName;
+  if (headersHaveChecksums(context)) {
+    verifyHeader(run, context, context->blockPosition, BlockEntry, run.lastEntry);
+  }
+  ++run.check->entryCount;
+  if (outcome != EntrySkipped) run.check->bytes += header.uncompressedSize;
+  if (outcome == EntryRefused) {
+    noteFailure(run, run.firstFailure, refusedEntryText(run.lastEntry, header.versionNeeded));
+  }
+  if (outcome == EntryDamaged) {
+    noteFailure(run, run.firstFailure,
+                printableName(run.lastEntry) + ": data does not match its checksum");
+  }
+  run.report->entryChecked({run.lastEntry, outcome, header.uncompressedSize, header.versionNeeded,
+                            (header.attributes & AttributeDirectory) != 0});
+}
+
+void runFailed(void* state, RunFailure failure) {
+  CheckRun& run = runOf(state);
+  noteFailure(run, run.firstFailure, runFailureText(failure, run.path, run.lastEntry));
 }
 
 }  // namespace
 
-ArchiveCheck checkArchive(const char* path,
-                          const std::function<void(const CheckedEntry&)>& onEntry) {
+ArchiveCheck checkArchive(const char* path, const CheckReport& report) {
   ArchiveCheck check;
-  OpenedArchive archive;
-  if (!archive.open(path, check.error)) {
-    check.result = ExtractNoArchive;
-    return check;
-  }
-  ArchiveContext* context = archive.context();
-  for (int i = 0; i < AudioTableCount; ++i) context->audioTables[i] = &context->audioTableStore[i];
-  context->windowBuffer = static_cast<uint8_t*>(allocZeroed(WindowSize));
-  FILE* sink = platformOpenDiscard();
-  if (context->windowBuffer == nullptr || sink == nullptr) {
-    check.error = "no memory for the window or no null device";
+  CheckRun run{.path = path, .sink = platformOpenDiscard(), .check = &check, .report = &report};
+  if (run.sink == nullptr) {
+    check.error = "cannot open the null device";
     check.result = ExtractNoWindow;
-    closeStream(sink);
-    freeAndClear(context->windowBuffer);
     return check;
   }
-
-  bool firstEntry = true;
-  while (walkToNextEntry(context) != 0) {
-    const EntryHeader& header = context->entryHeader;
-    if ((header.blockFlags & EntryContinuedFromPrevious) != 0 && firstEntry) {
-      check.error = "the first entry continues an earlier volume";
-      check.result = ExtractNoArchive;
-      break;
-    }
-    firstEntry = false;
-    ++check.entryCount;
-    CheckedEntry entry{context->fileName, EntryVerdict::Good, header.uncompressedSize,
-                       header.versionNeeded, (header.attributes & AttributeDirectory) != 0};
-    const bool refused = !unpackVersionSupported(header.versionNeeded);
-    if (refused) fail(check, ExtractRefused);
-    if ((header.attributes & (AttributeDirectory | AttributeVolumeLabel)) != 0) {
-      entry.verdict = EntryVerdict::Skipped;
-    } else {
-      seekStream(context->archiveStream,
-                 context->nextBlockPosition - static_cast<int32_t>(header.compressedSize),
-                 SeekFromStart);
-      beginEntry(context, sink, refused ? 1 : 0);
-      unpackEntry(context, context->windowBuffer, header.blockFlags & EntrySolidFlag);
-      check.bytes += header.uncompressedSize;
-      if (refused) {
-        entry.verdict = EntryVerdict::Refused;
-      } else if (!entryChecksumMatches(context)) {
-        entry.verdict = EntryVerdict::Bad;
-        fail(check, ExtractBadChecksum);
-      }
-    }
-    seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
-    onEntry(entry);
-  }
-  context->outputStream = nullptr;
-  closeStream(sink);
-  freeAndClear(context->windowBuffer);
+  const EntryPolicy policy = {.state = &run,
+                              .goesOnAfterFailure = true,
+                              .archiveFound = archiveFound,
+                              .wantsOutput = wantsOutput,
+                              .openOutput = openOutput,
+                              .endEntry = endEntry,
+                              .blockPassed = blockPassed,
+                              .runFailed = runFailed};
+  // The installation's own result comes first; a header that does not match
+  // its checksum decides only where the installation would succeed.
+  const int installationResult = runExtraction(path, nullptr, policy);
+  const bool headersBad = !run.firstBadHeader.empty();
+  check.result =
+      installationResult == ExtractDone && headersBad ? ExtractBadChecksum : installationResult;
+  check.error = installationResult != ExtractDone ? run.firstFailure : run.firstBadHeader;
+  if (run.failures > 1) check.error += " (" + std::to_string(run.failures) + " failures in all)";
+  closeStream(run.sink);
   return check;
 }

@@ -1,37 +1,47 @@
-// Checking every entry of an archive the way the extraction driver installs it:
-// same walk, same per-entry setup, every entry with data decoded in archive
-// order (solid entries need all earlier ones), output discarded, and each
-// entry's checksum compared as the driver compares it. Nothing is written.
+// Checking every entry of an archive with the installation's own extraction
+// loop: every entry with data decoded in archive order (solid entries need all
+// earlier ones) into the null device, and each entry's checksum compared as
+// the installation compares it. Unlike the installation it also verifies the
+// block headers' checksums (see header_check.h). Nothing is written.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-enum class EntryVerdict {
-  Good,     // checksum matches
-  Bad,      // checksum does not match
-  Refused,  // unpack version outside 13..20: decoded without a verdict, as the driver does
-  Skipped,  // directory or volume label: carries no data
-};
+#include "install/entry_policy.h"
 
 struct CheckedEntry {
-  std::string name;
-  EntryVerdict verdict;
-  uint32_t size;  // the stored unpacked size
+  std::string name;      // as stored, separators as backslashes
+  EntryOutcome outcome;  // good, damaged, refused (unpack version) or skipped
+  uint32_t size;         // the stored unpacked size
   uint8_t versionNeeded;
-  bool directory;  // for Skipped: directory, else volume label
+  bool directory;  // for a skipped entry: directory, else volume label
+};
+
+// A block header whose stored checksum differs from the one computed.
+struct BadHeader {
+  std::string entryName;  // the entry's stored name; empty for another block
+  uint8_t blockType;
+  int32_t position;  // offset of the block in the file
+  uint16_t stored;
+  uint16_t computed;
+};
+
+struct CheckReport {
+  std::function<void(const CheckedEntry&)> entryChecked;  // as soon as an entry is judged
+  std::function<void(const BadHeader&)> badHeader;        // before its entry's verdict
 };
 
 struct ArchiveCheck {
-  int result = 0;     // the driver's result code: 0, 1, 2, 3 or 9
-  std::string error;  // one line when the archive could not be checked at all
+  int result = 0;     // the installation's result code, or 3 for a bad header where it is 0
+  std::string error;  // one line on the first failure, empty when all is good
   uint32_t entryCount = 0;
   uint64_t bytes = 0;  // stored sizes of the entries decoded
 };
 
-// Checks the archive in path; onEntry sees each entry as soon as it is judged.
-// Unlike the driver it goes on after a failure, so every entry gets a line; the
-// result is the code of the first failure, which is what the driver returns.
-ArchiveCheck checkArchive(const char* path,
-                          const std::function<void(const CheckedEntry&)>& onEntry);
+// Checks the archive in path. Unlike the installation it goes on after a
+// failure, so every entry is judged. The result is the installation's result
+// code (that of its first failure); where the installation would succeed but
+// a block header does not match its checksum, it is 3.
+ArchiveCheck checkArchive(const char* path, const CheckReport& report);

@@ -1,15 +1,39 @@
-// tvsfx extract FILE DIR: installs the archive carried by FILE into DIR
-// exactly as the setup program does, as a console run: entry names go to
-// standard output, messages to standard error, and the exit status is the
-// run's result code. Unlike the setup program it creates DIR when missing.
+// tvsfx extract [-q] FILE DIR: installs the archive carried by FILE into DIR
+// exactly as the setup program does, as a console run. FILE is opened and
+// checked first, so a failed run on a non-archive leaves nothing behind; then
+// DIR is created when missing.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "console_install.h"
 #include "install/extraction.h"
 #include "install/path_ops.h"
+#include "listing.h"
+#include "opened_archive.h"
+#include "platform/platform.h"
+#include "progress_bar.h"
+
+const CommandSpec ExtractSpec = {
+    "extract",
+    "[-q] FILE DIR",
+    {"FILE", "DIR"},
+    {{'q', "quiet", nullptr, "no line per entry and no progress display"}},
+    "Installs the archive that FILE carries into DIR with the setup program's own\n"
+    "extraction run: every file is written below DIR, checked against its stored\n"
+    "checksum and given its stored time and attributes; the run ends at the first\n"
+    "failure. FILE is checked to hold an archive before DIR is created (when\n"
+    "missing). Each entry's stored name goes to standard output as it is unpacked\n"
+    "(control bytes as '?'); on a terminal, a progress bar on standard error.",
+    "  0   installed\n"
+    "  1   a file or DIR cannot be created, an entry needs an unpack version other\n"
+    "      than 13 to 20, or no memory\n"
+    "  2   FILE cannot be opened, holds no archive, or needs another volume\n"
+    "  3   a file does not match its checksum (the partial file is removed)\n"
+    "  9   no memory for the unpacker's window\n"
+    "  64  bad arguments (DIR longer than 258 characters too)\n"
+    "Every status but 0 comes with one line on standard error saying why.\n"};
 
 namespace {
 
@@ -17,33 +41,61 @@ namespace {
 // the run appends included.
 constexpr size_t LongestTarget = 258;
 
+// DIR and its missing parents; false with the system's reason when it cannot be made.
+bool ensureDirectory(const std::string& target, std::string& reason) {
+  if (pathExists(target.c_str())) return true;
+  // createPath reports 3 for a final backslash although it made the
+  // directory, so the directory's existence decides.
+  createPath(target.c_str());
+  if (pathExists(target.c_str())) return true;
+  reason = platformFailureReason();
+  return false;
+}
+
 }  // namespace
 
 int runExtractCommand(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: tvsfx extract FILE DIR\n", stderr);
-    return ExitUsage;
+  CommandLine line;
+  std::string error;
+  if (!parseCommandLine(ExtractSpec, argc, argv, line, error)) {
+    return refuseArguments(ExtractSpec, error);
   }
+  if (line.has("help")) return printHelp(ExtractSpec);
+  const std::string archivePath = line.operands()[0];
+  const std::string shownTarget = line.operands()[1];
   // The installation's own separator; both systems take it through the platform layer.
-  std::string target = argv[2];
+  std::string target = shownTarget;
   for (char& c : target) {
     if (c == '/') c = '\\';
   }
   if (target.size() > LongestTarget) {
-    std::fprintf(stderr, "%s: path too long\n", argv[2]);
-    return ExitUsage;
+    return refuseArguments(ExtractSpec, "DIR longer than " + std::to_string(LongestTarget) +
+                                            " characters: " + shownTarget);
   }
-  if (fileExists(target.c_str()) != 0) {
-    // createPath reports 3 for a final backslash although it made the
-    // directory, so the directory's existence decides.
-    createPath(target.c_str());
-    if (fileExists(target.c_str()) != 0) {
-      std::fprintf(stderr, "%s: Cannot create path.\n", target.c_str());
-      return ExtractRefused;
+
+  uint64_t total = 0;
+  {
+    OpenedArchive archive;
+    if (!archive.open(archivePath.c_str(), error)) {
+      reportFailure(ExtractSpec, error);
+      return ExtractNoArchive;
     }
+    total = bytesToUnpack(readListing(archive));
   }
+  std::string reason;
+  if (!ensureDirectory(target, reason)) {
+    reportFailure(ExtractSpec, "cannot create directory " + shownTarget + ": " + reason);
+    return ExtractRefused;
+  }
+
   // The run appends a backslash in place: room for it and the NUL.
   std::vector<char> targetBuffer(target.begin(), target.end());
   targetBuffer.resize(target.size() + 2, '\0');
-  return extractArchive(nullptr, argv[1], targetBuffer.data());
+  const bool quiet = line.has("quiet");
+  ProgressBar bar(total, !quiet);
+  const ConsoleInstall install =
+      installFromConsole(archivePath.c_str(), targetBuffer.data(), bar, quiet);
+  bar.clear();
+  if (install.result != ExtractDone) reportFailure(ExtractSpec, install.failure);
+  return install.result;
 }

@@ -1,13 +1,26 @@
 // tvsfx list [--json] FILE: lists every entry of the archive that FILE carries,
-// walking the blocks as the setup program does. Exit status 0 when listed, 2
-// when the file cannot be opened or holds no archive, 64 for bad arguments.
+// walking the blocks as the setup program does.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "commands.h"
 #include "listing.h"
 #include "opened_archive.h"
+
+const CommandSpec ListSpec = {
+    "list",
+    "[--json] FILE",
+    {"FILE"},
+    {{0, "json", nullptr, "print one JSON object instead of the table"}},
+    "Lists every entry of the archive that FILE carries (a bare archive or one after\n"
+    "leading data such as the setup stub, of the RAR 1.5-2.0 or the older RAR 1.4\n"
+    "self-extractor's variant), walking the blocks as the setup program does. The\n"
+    "table shows per entry: the stored name (control bytes as '?'), unpacked and\n"
+    "packed size, ratio, time, attributes (RHSVDA), the stored checksum and whether\n"
+    "it is solid or a directory.",
+    "  0   listed\n"
+    "  2   FILE cannot be opened or holds no archive (one line on standard error)\n"
+    "  64  bad arguments\n"};
 
 namespace {
 
@@ -16,31 +29,19 @@ constexpr int ExitNoArchive = 2;
 }  // namespace
 
 int runListCommand(int argc, char** argv) {
-  bool json = false;
-  const char* path = nullptr;
-  bool argumentsValid = true;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--json") == 0 && !json) {
-      json = true;
-    } else if (argv[i][0] != '-' && path == nullptr) {
-      path = argv[i];
-    } else {
-      argumentsValid = false;
-    }
-  }
-  if (!argumentsValid || path == nullptr) {
-    std::fputs("usage: tvsfx list [--json] FILE\n", stderr);
-    return ExitUsage;
-  }
+  CommandLine line;
+  std::string error;
+  if (!parseCommandLine(ListSpec, argc, argv, line, error)) return refuseArguments(ListSpec, error);
+  if (line.has("help")) return printHelp(ListSpec);
 
   OpenedArchive archive;
-  std::string error;
-  if (!archive.open(path, error)) {
-    std::fprintf(stderr, "tvsfx list: %s\n", error.c_str());
+  if (!archive.open(line.operands()[0].c_str(), error)) {
+    reportFailure(ListSpec, error);
     return ExitNoArchive;
   }
   const Listing listing = readListing(archive);
-  const std::string text = json ? formatListingJson(listing) : formatListingText(listing);
+  const std::string text =
+      line.has("json") ? formatListingJson(listing) : formatListingText(listing);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "archive/entry_walk.h"
 #include "archive/stream_ops.h"
 #include "opened_archive.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -75,17 +76,6 @@ std::string natureText(const EntryHeader& header) {
   return "-";
 }
 
-// The stored name as it stands, but control bytes as '?' so that a name cannot
-// steer the terminal.
-std::string printableName(const std::string& name) {
-  std::string text = name;
-  for (char& c : text) {
-    const uint8_t byte = static_cast<uint8_t>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return text;
-}
-
 std::string jsonString(const std::string& bytes) {
   std::string text = "\"";
   for (const char c : bytes) {
@@ -118,6 +108,22 @@ Listing readListing(OpenedArchive& archive) {
     seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
   }
   return listing;
+}
+
+uint64_t bytesToUnpack(const Listing& listing) {
+  uint64_t total = 0;
+  for (const ListedEntry& entry : listing.entries) {
+    if ((entry.header.attributes & (AttributeDirectory | AttributeVolumeLabel)) == 0) {
+      total += entry.header.uncompressedSize;
+    }
+  }
+  return total;
+}
+
+uint64_t bytesToUnpack(const char* path) {
+  OpenedArchive archive;
+  std::string error;
+  return archive.open(path, error) ? bytesToUnpack(readListing(archive)) : 0;
 }
 
 std::string formatListingText(const Listing& listing) {

@@ -28,9 +28,16 @@ struct Listing {
 // Walks every entry of an opened archive, passing over sub-blocks.
 Listing readListing(OpenedArchive& archive);
 
-// A header line (kind, variant, marker offset), then per entry: name (control
-// bytes shown as '?'), unpacked
-// and packed size, ratio, time, attribute letters, CRC, solid/directory.
+// The bytes a run unpacks: the stored sizes of every entry but directories
+// and volume labels, which carry no data.
+uint64_t bytesToUnpack(const Listing& listing);
+
+// bytesToUnpack of the archive in path; 0 when it cannot be read.
+uint64_t bytesToUnpack(const char* path);
+
+// A header line (kind, variant, marker offset), then per entry: name (shown
+// with printableName), unpacked and packed size, ratio, time, attribute
+// letters, CRC, solid/directory.
 std::string formatListingText(const Listing& listing);
 
 // {"kind", "variant", "markerOffset", "archiveFlags", "entries": [...]}; names

@@ -4,14 +4,12 @@
 #include <cstdlib>
 
 #include "archive/archive_search.h"
-#include "archive/checksum.h"
 #include "archive/entry_walk.h"
 #include "archive/stream_ops.h"
+#include "failure_text.h"
 
-OpenedArchive::OpenedArchive()
-    : context_(static_cast<ArchiveContext*>(allocZeroed(sizeof(ArchiveContext)))) {
+OpenedArchive::OpenedArchive() : context_(allocArchiveContext()) {
   if (context_ == nullptr) std::abort();
-  buildCrcTable(context_);
 }
 
 OpenedArchive::~OpenedArchive() {
@@ -22,12 +20,12 @@ OpenedArchive::~OpenedArchive() {
 bool OpenedArchive::open(const char* path, std::string& error) {
   context_->archiveStream = openShared(path, "rb", ShareDenyWrite);
   if (context_->archiveStream == nullptr) {
-    error = std::string("cannot open ") + path;
+    error = runFailureText(RunNotOpened, path, "");
     return false;
   }
   kind_ = openArchive(context_);
   if (kind_ == KindNotFound) {
-    error = std::string("no archive in ") + path;
+    error = runFailureText(RunNoArchive, path, "");
     return false;
   }
   markerOffset_ = ::markerOffset(context_);

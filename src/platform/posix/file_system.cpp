@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "archive/archive_format.h"
+#include "platform/failure_note.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
 
@@ -22,8 +23,13 @@ constexpr uint32_t AttributeNormal = 0x80;  // Windows' value for a file without
 
 DirectoryResult platformCreateDirectory(const char* path) {
   NativePath native;
-  if (!toNativePath(path, native)) return DirectoryNotCreated;
+  if (!toNativePath(path, native)) {
+    errno = ENAMETOOLONG;
+    noteFailure();
+    return DirectoryNotCreated;
+  }
   if (mkdir(native.text, 0777) == 0) return DirectoryCreated;
+  noteFailure();
   // An empty path is a missing place too, as for Windows.
   return errno == ENOENT ? DirectoryParentMissing : DirectoryNotCreated;
 }
@@ -52,7 +58,7 @@ bool platformWriteAttributes(const char* path, uint32_t attributes) {
   return mode == (status.st_mode & 07777) || chmod(native.text, mode) == 0;
 }
 
-bool platformDeleteFile(WindowHandle /*owner*/, char* path) {
+bool platformDeleteFile(char* path) {
   NativePath native;
   return toNativePath(path, native) && unlink(native.text) == 0;
 }

@@ -1,6 +1,7 @@
 // Windows streams: the C runtime's shared open with the share flag for the code.
 #include <share.h>
 
+#include "platform/failure_note.h"
 #include "platform/platform.h"
 
 FILE* platformOpenShared(const char* path, const char* mode, int shareCode) {
@@ -20,7 +21,9 @@ FILE* platformOpenShared(const char* path, const char* mode, int shareCode) {
       flag = shareCode;
       break;
   }
-  return _fsopen(path, mode, flag);
+  FILE* stream = _fsopen(path, mode, flag);
+  if (stream == nullptr) noteFailure();
+  return stream;
 }
 
 FILE* platformOpenDiscard() {

@@ -1,28 +1,22 @@
-// What the user sees: the install dialog's progress line (its control 102) and
-// message boxes it owns. Without an owner window the run is a console one (the
-// payload tool, the tests): the name and the message go to the standard
-// streams, and no box can hold up a run that nobody watches.
+// What the user sees: the progress line the caller hands over (a static
+// control) and message boxes owned by its window. Without them the run is a
+// console one (the payload tool, the tests): the name and the message go to
+// the standard streams, and no box can hold up a run that nobody watches.
 #include <windows.h>
 
 #include <cstdio>
 
 #include "platform/platform.h"
 
-namespace {
-
-constexpr int ProgressLineId = 102;  // the static text under the directory field
-
-}  // namespace
-
-void platformShowProgress(WindowHandle owner, const char* name) {
-  if (owner == nullptr) {
+void platformShowProgress(ProgressLine line, const char* name) {
+  if (line == nullptr) {
     // fputs rather than printf: formatted output would pull MinGW's own printf
     // into the setup stub and nearly double its size.
     fputs(name, stdout);
     fputc('\n', stdout);
     return;
   }
-  SetDlgItemTextA(static_cast<HWND>(owner), ProgressLineId, name);
+  SetWindowTextA(static_cast<HWND>(line), name);
 }
 
 void platformShowError(WindowHandle owner, const char* text, const char* caption) {

@@ -36,6 +36,9 @@ head -c $((size * 3 / 4)) "$work/solid.rar" >"$work/solid-cut.rar"
 # The first entry header starts at 20 (marker, archive header): version at +24, flags at +3.
 copy_with_byte "$work/solid.rar" "$work/version21.rar" 44 21
 copy_with_byte "$work/solid.rar" "$work/continued.rar" 23 $(($(byte_at "$work/solid.rar" 23) | 1))
+# The last entry flagged as going on in a next volume: the installation ends with 2.
+last=$("$native" list --json "$work/solid.rar" | grep -o '"blockPosition": [0-9]*' | tail -1 | grep -o '[0-9]*$')
+copy_with_byte "$work/solid.rar" "$work/goes-on.rar" $((last + 3)) $(($(byte_at "$work/solid.rar" $((last + 3))) | 2))
 head -c 5000 "$native" >"$work/no-archive.bin"
 
 # run NAME PROGRAM ARGS...: stdout without the summary's time to $work/NAME.out,
@@ -52,7 +55,7 @@ run() {
 # archive and expected status
 cases=(
   "solid.rar 0" "plain.rar 0" "solid-damaged.rar 3" "plain-damaged.rar 3" "solid-cut.rar 3"
-  "version21.rar 1" "continued.rar 2" "no-archive.bin 2" "missing.rar 2"
+  "version21.rar 1" "continued.rar 2" "goes-on.rar 2" "no-archive.bin 2" "missing.rar 2"
 )
 for entry in "${cases[@]}"; do
   read -r archive want <<<"$entry"
@@ -76,4 +79,4 @@ grep -q "^4 entries, [0-9]* bytes$" "$work/native.solid.rar.out" || fail "solid.
 
 expect_usage_status "$native" test "" "A B" "-x"
 
-finish_stage 20-tvsfx-test "native, sanitizer and Windows verdicts agree on ${#cases[@]} archives"
+finish_stage 15-tvsfx-test "native, sanitizer and Windows verdicts agree on ${#cases[@]} archives"
