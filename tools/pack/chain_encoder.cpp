@@ -21,14 +21,14 @@ std::unique_ptr<Parser> parserFor(int level, const InputWindow& window) {
     case 1:
       return std::make_unique<LazyParser>(window, LazySettings{4, 32, 0, 1u << 16, 16});
     case 2:
-      return std::make_unique<LazyParser>(window, LazySettings{8, 32, 16, 1u << 17, 17});
+      return std::make_unique<LazyParser>(window, LazySettings{6, 32, 16, 1u << 16, 16});
     case 3:
       return std::make_unique<LazyParser>(window,
                                           LazySettings{48, 128, LazyEnough, MaxDistance, 17});
     case 4:
-      return std::make_unique<OptimalParser>(window, OptimalSettings{24, 64, 1});
+      return std::make_unique<OptimalParser>(window, OptimalSettings{8, 32, 1});
     default:
-      return std::make_unique<OptimalParser>(window, OptimalSettings{48, 128, 2});
+      return std::make_unique<OptimalParser>(window, OptimalSettings{12, 128, 1});
   }
 }
 
