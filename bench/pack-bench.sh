@@ -17,9 +17,10 @@ tar=$work/payload.tar
 out=$work/pack-bench
 mkdir -p "$out"
 
-# A part of the payload, to show that memory does not grow with the input.
-part=$out/part
-[ -d "$part" ] || { mkdir -p "$part" && cp -al "$work/payload/libraries" "$part/"; }
+# The payload twice over, to show that memory does not grow with the input.
+twice=$out/twice
+[ -d "$twice" ] || { mkdir -p "$twice" && cp -al "$work/payload" "$twice/a" &&
+  cp -al "$work/payload" "$twice/b"; }
 
 declare -A timing bytes
 measure() {  # measure NAME RUNS OUTPUT COMMAND...
@@ -42,8 +43,8 @@ for level in 1 2 3 4 5; do
   measure "tvsfx pack --level $level" "$n" "$out/level$level" \
     "$tvsfx" pack -q -f --level "$level" -o "$out/level$level" "$work/payload"
 done
-part_default=$(bestOf 1 "$tvsfx" pack -q -f -o "$out/part2" "$part")
-part_top=$(bestOf 1 "$tvsfx" pack -q -f --level 5 -o "$out/part5" "$part")
+twice_default=$(bestOf 1 "$tvsfx" pack -q -f -o "$out/twice2" "$twice")
+twice_top=$(bestOf 1 "$tvsfx" pack -q -f --level 5 -o "$out/twice5" "$twice")
 
 gzip_size=${bytes[gzip -9]}
 printf 'payload %.1f MB in %d files; best of %d runs (%d for xz, zstd -19, levels 4-5)\n' \
@@ -56,8 +57,8 @@ for name in "gzip -9" "gzip -6" "zstd -3" "xz -6 -T1" "zstd -19" \
 done
 echo "(the default level is 2)"
 peak() { echo "$1" | awk '{ printf "%.1f", $3 / 1024 }'; }
-printf 'pack peak memory on a %.1f MB part of the payload: level 2 %s MB, level 5 %s MB\n' \
-  "$(du -sLm "$part" | cut -f1)" "$(peak "$part_default")" "$(peak "$part_top")"
+echo "pack peak memory on the payload twice over: level 2 $(peak "$twice_default") MB," \
+  "level 5 $(peak "$twice_top") MB"
 
 top=${timing[tvsfx pack --level 5]}
 default=${timing[tvsfx pack --level 2]}
@@ -72,11 +73,11 @@ verdict "level 5 at most 0.72x the size of gzip -9" "$(at_most "$top_size" 0.72)
 verdict "level 5 in at most half the time of xz -6" "$(at_most "$top_time" 0.5)"
 verdict "default level at most 0.80x the size of gzip -9" "$(at_most "$default_size" 0.80)"
 verdict "default level in no more time than gzip -6" "$(at_most "$default_time" 1.0)"
-# Bounded memory: the whole payload needs no more than a part of it, within 2 MB.
+# Bounded memory: twice the input takes no more memory, within 1 MB.
 grows=0
-for pair in "$default $part_default" "$top $part_top"; do
-  set -- $pair
-  [ "$(at_most "$3" $(($6 + 2048)))" = 1 ] || grows=1
+for pair in "$default $twice_default" "$top $twice_top"; do
+  read -r _ _ once _ _ double <<<"$pair"
+  [ "$(at_most "$double" $((once + 1024)))" = 1 ] || grows=1
 done
-verdict "pack peak memory does not grow with the input (whole payload vs a part, within 2 MB)" \
+verdict "pack peak memory does not grow with the input (twice the payload, within 1 MB)" \
   "$((1 - grows))"
