@@ -9,7 +9,7 @@ shopt -s inherit_errexit
 # $work/payload.tar.gz, and sets mb to the payload's size in MB.
 packPayload() {
   if [ ! -f "$work/payload.rar" ] || [ "$tvsfx" -nt "$work/payload.rar" ]; then
-    "$tvsfx" pack -o "$work/payload.rar" "$work/payload" >/dev/null
+    "$tvsfx" pack -f -o "$work/payload.rar" "$work/payload" >/dev/null
   fi
   [ -f "$work/payload.tar" ] || tar cf "$work/payload.tar" -C "$work/payload" .
   [ -f "$work/payload.tar.gz" ] || gzip -9 -k -f "$work/payload.tar"
