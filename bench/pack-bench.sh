@@ -17,10 +17,12 @@ tar=$work/payload.tar
 out=$work/pack-bench
 mkdir -p "$out"
 
-# The payload twice over, to show that memory does not grow with the input.
+# The payload's tar as one file, then twice over, to show that memory does not
+# grow with the input (the list of names grows with the number of files).
+once=$out/once
 twice=$out/twice
-[ -d "$twice" ] || { mkdir -p "$twice" && cp -al "$work/payload" "$twice/a" &&
-  cp -al "$work/payload" "$twice/b"; }
+[ -d "$once" ] || { mkdir -p "$once" && ln "$tar" "$once/a.tar"; }
+[ -d "$twice" ] || { mkdir -p "$twice" && ln "$tar" "$twice/a.tar" && ln "$tar" "$twice/b.tar"; }
 
 declare -A timing bytes
 measure() {  # measure NAME RUNS OUTPUT COMMAND...
@@ -43,8 +45,13 @@ for level in 1 2 3 4 5; do
   measure "tvsfx pack --level $level" "$n" "$out/level$level" \
     "$tvsfx" pack -q -f --level "$level" -o "$out/level$level" "$work/payload"
 done
-twice_default=$(bestOf 1 "$tvsfx" pack -q -f -o "$out/twice2" "$twice")
-twice_top=$(bestOf 1 "$tvsfx" pack -q -f --level 5 -o "$out/twice5" "$twice")
+peaks=()
+for level in 2 5; do
+  for input in "$once" "$twice"; do
+    peaks+=("$(bestOf 1 "$tvsfx" pack -q -f --level "$level" -o "$out/memory" "$input" |
+      cut -d' ' -f3)")
+  done
+done
 
 gzip_size=${bytes[gzip -9]}
 printf 'payload %.1f MB in %d files; best of %d runs (%d for xz, zstd -19, levels 4-5)\n' \
@@ -56,9 +63,9 @@ for name in "gzip -9" "gzip -6" "zstd -3" "xz -6 -T1" "zstd -19" \
     '{ printf "%-26s %11d %8.3f %9.2f %9.2f %9.1f\n", n, b, b / g, $1, $2, $3 / 1024 }'
 done
 echo "(the default level is 2)"
-peak() { echo "$1" | awk '{ printf "%.1f", $3 / 1024 }'; }
-echo "pack peak memory on the payload twice over: level 2 $(peak "$twice_default") MB," \
-  "level 5 $(peak "$twice_top") MB"
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+echo "pack peak memory, the tar once / twice: level 2 $(mb "${peaks[0]}") / $(mb "${peaks[1]}") MB," \
+  "level 5 $(mb "${peaks[2]}") / $(mb "${peaks[3]}") MB"
 
 top=${timing[tvsfx pack --level 5]}
 default=${timing[tvsfx pack --level 2]}
@@ -75,9 +82,8 @@ verdict "default level at most 0.80x the size of gzip -9" "$(at_most "$default_s
 verdict "default level in no more time than gzip -6" "$(at_most "$default_time" 1.0)"
 # Bounded memory: twice the input takes no more memory, within 1 MB.
 grows=0
-for pair in "$default $twice_default" "$top $twice_top"; do
-  read -r _ _ once _ _ double <<<"$pair"
-  [ "$(at_most "$double" $((once + 1024)))" = 1 ] || grows=1
+for i in 0 2; do
+  [ "$(at_most "${peaks[i + 1]}" $((peaks[i] + 1024)))" = 1 ] || grows=1
 done
-verdict "pack peak memory does not grow with the input (twice the payload, within 1 MB)" \
+verdict "pack peak memory does not grow with the input (twice the tar, within 1 MB)" \
   "$((1 - grows))"
