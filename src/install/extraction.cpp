@@ -36,9 +36,14 @@ bool isVolumeOrDirectory(const EntryHeader& entry) {
 // hands over its outcome; returns the entry's failure code, or 0.
 int extractEntry(ArchiveContext* context, const EntryPolicy& policy) {
   const EntryHeader& entry = context->entryHeader;
-  seekStream(context->archiveStream,
-             context->nextBlockPosition - static_cast<int32_t>(entry.compressedSize),
-             SeekFromStart);
+  // The packed bytes end where the next block starts. Positions wrap like
+  // 32-bit values (computed unsigned to stay defined): a packed size of 2^31
+  // or more, which the walk does not add for an entry without the added-size
+  // flag, leads before the file's start or far beyond its end, where nothing
+  // is read.
+  const uint32_t packedStart =
+      static_cast<uint32_t>(context->nextBlockPosition) - entry.compressedSize;
+  seekStream(context->archiveStream, static_cast<int32_t>(packedStart), SeekFromStart);
 
   int failure = ExtractDone;
   bool write = policy.wantsOutput(policy.state, context);
@@ -94,6 +99,12 @@ int extractArchive(WindowHandle owner, ProgressLine progressLine, const char* ar
   InstallRun run = {};
   run.owner = owner;
   run.progressLine = progressLine;
+  return runExtraction(archivePath, targetDir, installPolicy(&run));
+}
+
+int extractArchiveLogged(const InstallLog& log, const char* archivePath, char* targetDir) {
+  InstallRun run = {};
+  run.log = &log;
   return runExtraction(archivePath, targetDir, installPolicy(&run));
 }
 

@@ -9,6 +9,8 @@
 #include "install/entry_policy.h"
 #include "platform/platform.h"
 
+struct InstallLog;
+
 // Result codes of an extraction run.
 constexpr int ExtractDone = 0;
 constexpr int ExtractRefused =
@@ -24,6 +26,10 @@ constexpr int ExtractNoWindow = 9;     // no memory for the window
 // progressLine shows the name of each entry; both null for a console run.
 int extractArchive(WindowHandle owner, ProgressLine progressLine, const char* archivePath,
                    char* targetDir);
+
+// Installs as extractArchive does, but shows nothing: each file's outcome, and
+// what ended the run when no file's outcome shows it, go to log.
+int extractArchiveLogged(const InstallLog& log, const char* archivePath, char* targetDir);
 
 // The loop over the archive in archivePath with a context of its own, each
 // entry handed to policy. targetDir goes to the context, with a backslash

@@ -59,3 +59,11 @@ void defaultInstallDir(char* buffer) {
 void recordInstallDir(const char* path) {
   platformWriteUserValue(RecordKey, RecordValue, path);
 }
+
+bool createAndRecordInstallDir(const char* path) {
+  // A name that exists is taken as it is, even a file: the installation then
+  // fails on its files.
+  if (!pathExists(path) && createPath(path) != PathDone) return false;
+  recordInstallDir(path);
+  return true;
+}

@@ -9,3 +9,8 @@ void defaultInstallDir(char* buffer);
 
 // Records path as the install directory; failures are not reported.
 void recordInstallDir(const char* path);
+
+// Creates path with its parents when nothing of that name exists, then records
+// it; false, with nothing recorded, when it cannot be created. The first step
+// of every installation, with the dialog or without.
+bool createAndRecordInstallDir(const char* path);

@@ -10,7 +10,6 @@
 #include "archive/archive_context.h"
 #include "archive/stream_ops.h"
 #include "install/entry_name.h"
-#include "install/path_ops.h"
 
 namespace {
 
@@ -28,77 +27,53 @@ InstallRun* runOf(void* state) {
 // targetDir followed by fileName, cut only where the buffer ends, so that a
 // message always names the file; false when the result does not fit the
 // system's paths or when the stored name would lead out of the target.
-bool joinOutputName(const ArchiveContext* context, char* outputName) {
+bool joinOutputName(const ArchiveContext* context, InstallRun* run) {
   const size_t dirLength = strnlen(context->targetDir, OutputNameSize - 1);
   const size_t nameLength = strlen(context->fileName);
   const size_t shownNameLength = std::min(nameLength, OutputNameSize - 1 - dirLength);
-  memcpy(outputName, context->targetDir, dirLength);
-  memcpy(outputName + dirLength, context->fileName, shownNameLength);
-  outputName[dirLength + shownNameLength] = '\0';
+  memcpy(run->outputName, context->targetDir, dirLength);
+  memcpy(run->outputName + dirLength, context->fileName, shownNameLength);
+  run->outputName[dirLength + shownNameLength] = '\0';
+  run->targetLength = dirLength;
   return dirLength + nameLength <= MaxNameLength && entryNameIsSafe(context->fileName);
 }
 
-bool isKeptSettingsFile(const ArchiveContext* context, const char* outputName) {
-  return strcmp(context->fileName, SettingsFileName) == 0 && pathExists(outputName);
+// A link standing at the settings file's name counts as the user's file too:
+// it is kept, and nothing is written or set through it.
+bool isKeptSettingsFile(const ArchiveContext* context, const InstallRun* run) {
+  return run->placeable && strcmp(context->fileName, SettingsFileName) == 0 &&
+         platformNameTaken(run->outputName, run->targetLength);
 }
 
-// ---- file-system steps below the target ----
+// ---- what the user is told ----
 
-// Makes the directory the file goes into, parents first. Its result is not
-// looked at: a directory that cannot be made shows as a file that cannot be
-// created.
-void createEntryDirectory(const char* outputName) {
-  const uint16_t offset = nameOffset(outputName);
-  if (offset <= 1 || outputName[offset - 1] != '\\') return;
-  char directory[PathBufferSize];
-  memcpy(directory, outputName, offset - 1);
-  directory[offset - 1] = '\0';
-  createPath(directory);
-}
-
-// Removes a file standing at the output name, also a read-only one. A
-// directory standing there is left alone (and the entry then cannot be
-// created): removing it would take whatever it holds with it.
-void clearOutputName(char* outputName) {
-  uint32_t attributes;
-  if (!platformReadAttributes(outputName, &attributes)) return;
-  if ((attributes & AttributeDirectory) == 0) removeFile(outputName);
-}
-
-// Created or truncated, read and write, binary, no sharing restriction.
-FILE* createOutputFile(const char* outputName) {
-  return openShared(outputName, "w+b", ShareDenyNone);
-}
-
-// Time first: a read-only file can no longer be opened to set it.
-void restoreTimeAndAttributes(const char* outputName, const EntryHeader& entry) {
-  platformSetWriteTime(outputName, entry.dosDateTime);
-  platformWriteAttributes(outputName, entry.attributes);
-}
-
-// The installation's message for a file it could not install, unless the
-// caller reports its failures itself.
-void showCannotInstall(const InstallRun* run, const char* caption) {
-  if (!run->callerReports) platformShowError(run->owner, CannotInstallFile, caption);
+// A log hears every file's outcome by its output name. Without one, only a
+// file that cannot be installed is shown, in a box with caption as its title,
+// unless the caller reports failures itself.
+void tellOutcome(const InstallRun* run, EntryOutcome outcome, const char* caption) {
+  if (run->log != nullptr) {
+    run->log->fileDone(run->log->state, outcome, run->outputName);
+  } else if (!run->callerReports && (outcome == EntryNotCreated || outcome == EntryDamaged)) {
+    platformShowError(run->owner, CannotInstallFile, caption);
+  }
 }
 
 // ---- hooks ----
 
 bool wantsOutput(void* state, const ArchiveContext* context) {
   InstallRun* run = runOf(state);
-  run->placeable = joinOutputName(context, run->outputName);
-  return !isKeptSettingsFile(context, run->outputName);
+  run->placeable = joinOutputName(context, run);
+  return !isKeptSettingsFile(context, run);
 }
 
 FILE* openOutput(void* state, const ArchiveContext* /*context*/) {
   InstallRun* run = runOf(state);
   FILE* output = nullptr;
-  if (run->placeable) {
-    createEntryDirectory(run->outputName);
-    clearOutputName(run->outputName);
-    output = createOutputFile(run->outputName);
-  }
-  if (output == nullptr) showCannotInstall(run, run->outputName);
+  // A directory that cannot be made, a link on the way, or a directory
+  // standing at the name (it stays with what it holds) show as a file that
+  // cannot be created.
+  if (run->placeable) output = platformCreateFileAnew(run->outputName, run->targetLength);
+  if (output == nullptr) tellOutcome(run, EntryNotCreated, run->outputName);
   return output;
 }
 
@@ -106,28 +81,38 @@ void showProgress(void* state, const ArchiveContext* context) {
   platformShowProgress(runOf(state)->progressLine, context->fileName);
 }
 
+void logRunFailure(void* state, RunFailure failure) {
+  const InstallLog* log = runOf(state)->log;
+  log->runFailed(log->state, failure);
+}
+
 // A damaged file is reported by its stored name and removed; every other
 // decoded entry gets its time and attributes, also a kept or refused one,
-// whatever stands at its name.
+// whatever stands at its name unless that is a link.
 void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOutcome outcome) {
   InstallRun* run = runOf(state);
   if (outcome == EntrySkipped) return;
   closeStream(output);
+  // A file that could not be created was told about when its output was opened.
+  if (outcome != EntryNotCreated) tellOutcome(run, outcome, context->fileName);
   if (outcome == EntryDamaged) {
-    showCannotInstall(run, context->fileName);
-    removeFile(run->outputName);
+    platformRemoveBelow(run->outputName, run->targetLength);
   } else if (run->placeable) {
-    restoreTimeAndAttributes(run->outputName, context->entryHeader);
+    platformSetTimeAndAttributesBelow(run->outputName, run->targetLength,
+                                      context->entryHeader.dosDateTime,
+                                      context->entryHeader.attributes);
   }
 }
 
 }  // namespace
 
 EntryPolicy installPolicy(InstallRun* run) {
+  const bool logged = run->log != nullptr;
   return {.state = run,
           .goesOnAfterFailure = false,
           .wantsOutput = wantsOutput,
           .openOutput = openOutput,
-          .entryDecoding = showProgress,
-          .endEntry = endEntry};
+          .entryDecoding = logged ? nullptr : showProgress,
+          .endEntry = endEntry,
+          .runFailed = logged ? logRunFailure : nullptr};
 }

@@ -1,5 +1,4 @@
-// Path and file operations. The string operations know the backslash only
-// (nameOffset also the slash, the separator entry names may carry); the file
+// Path operations. The string operations know the backslash only; the file
 // operations go to the platform layer.
 #include "install/path_ops.h"
 
@@ -22,14 +21,6 @@ void cutLastComponent(char* path) {
   path[position == 2 ? 3 : position] = '\0';
 }
 
-uint16_t nameOffset(const char* path) {
-  uint16_t offset = 0;
-  for (uint16_t i = 0; path[i] != '\0'; ++i) {
-    if (path[i] == '\\' || path[i] == '/') offset = static_cast<uint16_t>(i + 1);
-  }
-  return offset;
-}
-
 int createPath(const char* path) {
   const DirectoryResult made = platformCreateDirectory(path);
   if (made == DirectoryCreated) return PathDone;
@@ -49,15 +40,4 @@ int createPath(const char* path) {
 bool pathExists(const char* path) {
   uint32_t attributes;
   return platformReadAttributes(path, &attributes);
-}
-
-bool makeWritable(const char* path) {
-  uint32_t attributes;
-  return platformReadAttributes(path, &attributes) &&
-         platformWriteAttributes(path, attributes & ~AttributeReadOnly);
-}
-
-bool removeFile(char* path) {
-  makeWritable(path);
-  return platformDeleteFile(path);
 }

@@ -1,10 +1,9 @@
-// Path and file operations of the installation. Paths are narrow strings in
-// 260-byte buffers with backslash separators. createPath keeps the small
-// integer results the install dialog tells apart; the operations that answer
-// yes or no return bool.
+// Path operations on the target directory and the places around it; the
+// operations on names below the target are the platform's. Paths are narrow
+// strings in 260-byte buffers with backslash separators. createPath keeps the
+// small integer results the install dialog tells apart; the operations that
+// answer yes or no return bool.
 #pragma once
-
-#include <cstdint>
 
 // Results of createPath.
 constexpr int PathDone = 0;
@@ -20,9 +19,6 @@ void addTrailingSlash(char* path);
 // backslash, or whose only backslash comes first, becomes empty.
 void cutLastComponent(char* path);
 
-// Position just after the last backslash or slash, 0 when there is none.
-uint16_t nameOffset(const char* path);
-
 // Creates a directory (at most 259 characters) with its missing parents.
 // 0 created; 2 not created for another reason than a missing parent (it
 // exists already, ...) or no parent left to create; 3 the parents were made
@@ -31,10 +27,3 @@ int createPath(const char* path);
 
 // True when a file or directory of that name exists.
 bool pathExists(const char* path);
-
-// Clears the read-only attribute and keeps the others; false on failure.
-bool makeWritable(const char* path);
-
-// Makes the file writable and deletes it, in one attempt; true when it is
-// gone. path needs room for one byte after its terminator.
-bool removeFile(char* path);

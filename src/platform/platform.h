@@ -6,6 +6,7 @@
 // provides it, and gives the same results on both backends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -41,18 +42,41 @@ DirectoryResult platformCreateDirectory(const char* path);
 // AttributeDirectory ...). False when nothing of that name can be found.
 bool platformReadAttributes(const char* path, uint32_t* attributes);
 
-// Gives a file or directory the attribute bits; bits the system cannot hold
-// are dropped. False when they cannot be set.
-bool platformWriteAttributes(const char* path, uint32_t attributes);
+// --- names below the target directory ---
+//
+// The installation writes below a target directory. The target as the user
+// gave it may be a link or lie under one: that is the user's choice. Below it
+// nothing is done through a link (a symbolic link, a junction or any other
+// reparse point): a directory on the way that is a link makes an operation
+// fail, and a link standing at the name is dealt with as a link, never as
+// what it points to. Each operation takes the whole path and below, the length
+// of its target part (the target with its final backslash).
 
-// Deletes a file outright (not to a recycle bin). path must have room for one
-// byte after its terminator, which may be set to NUL. True when the file is gone.
-bool platformDeleteFile(char* path);
+// True when a file, a directory or a link stands at the name.
+bool platformNameTaken(const char* path, size_t below);
 
-// Sets the last write time of an existing file that can be opened for writing
-// to an MS-DOS date and time (date in the high 16 bits) read as local time;
-// the creation and last access times stay. False when nothing was changed.
-bool platformSetWriteTime(const char* path, uint32_t dosDateTime);
+// Removes the file or link standing at the name, in one attempt: a link as a
+// link, never what it points to; a read-only file is made writable first and
+// deleted outright (not to a recycle bin). A directory stays: removing it
+// would take whatever it holds. path needs room for one byte after its
+// terminator, which may be set to NUL. True when something was removed.
+bool platformRemoveBelow(char* path, size_t below);
+
+// Creates the file at the name anew: makes the missing directories between
+// the target and the name, parents first, removes what platformRemoveBelow
+// removes, and creates a new file, open for reading and writing in binary
+// mode with no sharing restriction. Null when a directory on the way is a
+// link or cannot be made, or when something still stands at the name (a
+// directory, or a link the system cannot remove as a link).
+FILE* platformCreateFileAnew(char* path, size_t below);
+
+// Gives the file at the name a last write time, an MS-DOS date and time (date
+// in the high 16 bits) read as local time, when it can be opened for writing
+// (so a read-only file keeps its time; creation and last access times stay),
+// and then gives the file or directory there the attribute bits (bits the
+// system cannot hold are dropped). Nothing is changed through a link.
+void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t dosDateTime,
+                                       uint32_t attributes);
 
 // --- the user's record and the system's places ---
 

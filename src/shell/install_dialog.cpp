@@ -14,11 +14,6 @@
 
 namespace {
 
-// Paths are read with a limit of MAX_PATH bytes, so at most 259 characters. The
-// target buffer has one byte more: the extraction appends a backslash in place,
-// and a 259-character text without one must still have room for it.
-constexpr int TargetBufferSize = MAX_PATH + 1;
-
 void centreOnDesktop(HWND dialog) {
   RECT desktop;
   RECT own;
@@ -53,12 +48,11 @@ void onConfirm(HWND dialog) {
   HCURSOR keptCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   // No system box for a drive without a medium: such a target just fails to exist.
   SetErrorMode(SEM_FAILCRITICALERRORS);
-  if (!pathExists(target) && createPath(target) != PathDone) {
+  if (!createAndRecordInstallDir(target)) {
     SetCursor(keptCursor);
     MessageBoxA(dialog, "Cannot create path.", target, MB_OK | MB_ICONERROR);
     return;
   }
-  recordInstallDir(target);
 
   char archivePath[MAX_PATH];
   GetModuleFileNameA(appInstance, archivePath, MAX_PATH);

@@ -1,6 +1,6 @@
 // The setup program's windows: the full-screen backdrop and the install
-// dialog it opens. One thread runs them both; the only global state is the
-// module instance handle that WinMain keeps.
+// dialog it opens; and the installation without them. One thread runs it all;
+// the only global state is the module instance handle that WinMain keeps.
 #pragma once
 
 #include <windows.h>
@@ -9,9 +9,24 @@
 // class, dialog and icon resources, and the program's own file name.
 extern HINSTANCE appInstance;
 
+// The target directory's buffer. Paths are taken with at most 259 characters
+// (MAX_PATH with its NUL); the buffer has one byte more, since the extraction
+// appends a backslash in place and a 259-character text without one must
+// still have room for it.
+constexpr int TargetBufferSize = MAX_PATH + 1;
+
 // Restricts the search for DLLs loaded from now on to the system directory,
 // where the system offers it; the program's own folder is no longer searched.
 void restrictDllSearch();
+
+// The installation without any window, for SETUP.EXE /S: the dialog's steps
+// into the directory /D= gives or the proposed one, each file and the result
+// appended to the /LOG= file. Returns the exit code: 0 installed, 1 a file
+// could not be created or needs another unpack version, 2 no archive or
+// another volume needed, 3 a checksum failed, 4 the target directory could not
+// be created, 9 no memory.
+struct SetupSwitches;
+int installUnattended(const SetupSwitches& switches);
 
 // Window procedure of the class "Setup": opens the install dialog once the
 // window exists and ends the message loop when the dialog ends.

@@ -1,13 +1,18 @@
 // The program's entry: restricts the DLL search before anything can load a
 // DLL, keeps the instance, registers the window class "Setup", creates and
 // shows the backdrop, and runs the message loop until the install dialog has
-// ended. The exit code is always 0.
+// ended; the exit code is then always 0. With /S on the command line it
+// installs without any window instead and ends with that run's exit code.
 #include "shell/resource_ids.h"
 #include "shell/setup_shell.h"
+#include "shell/setup_switches.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   restrictDllSearch();
   appInstance = instance;
+  SetupSwitches switches;
+  readSwitches(GetCommandLineA(), &switches);
+  if (switches.silent) return installUnattended(switches);
 
   WNDCLASSA windowClass = {};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;

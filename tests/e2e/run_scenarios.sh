@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the x86_64 SETUP.EXE end to end under Wine on an Xvfb screen, driven by
-# setup_driver.exe as a person would use it, in seven scenarios. Each scenario
-# gets its own Wine prefix, copied from one pristine template made per run
-# (copying takes a second, booting a prefix fifteen). Every scenario compares
-# the driver's whole transcript with the one expected, then checks the disk,
-# the registry (from the prefix's user.reg) and the Program Manager item.
+# setup_driver.exe as a person would use it, in seven scenarios, and
+# unattended (SETUP.EXE /S) under unattended_watch.exe in six more
+# (unattended_scenarios.sh). Each scenario gets its own Wine prefix, copied
+# from one pristine template made per run (copying takes a second, booting a
+# prefix fifteen). Every scenario compares the driver's or the watcher's whole
+# transcript with the one expected, then checks the disk, the registry (from
+# the prefix's user.reg) and the Program Manager item.
 #
 # Environment (all optional):
 #   TV_WIN64_BUILD    the win64 build (default build/win64)
@@ -23,7 +25,7 @@ setup=${TV_E2E_SETUP:-$build/SETUP.EXE}
 payload=${TV_E2E_PAYLOAD:-$build/demo-payload}
 tools=$build/tests/e2e
 out=${TV_E2E_OUTPUT:-$repo/build/e2e-output}
-scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6 7}
+scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6 7 11 12 13 14 15 16}
 source "$repo/scripts/lib/wine-prefix"
 source "$repo/scripts/lib/xvfb-screen"
 wine=$TV_WINE
@@ -33,7 +35,8 @@ source "$repo/tests/e2e/checks.sh"
 unset WINEPREFIX
 
 for needed in "$setup" "$tools/setup_driver.exe" "$tools/payload_probe.exe" \
-  "$tools/shortcut_target.exe" "$tools/planted.dll" "$tools/load_by_name.exe"; do
+  "$tools/shortcut_target.exe" "$tools/planted.dll" "$tools/load_by_name.exe" \
+  "$tools/unattended_watch.exe"; do
   [ -f "$needed" ] || fail "missing $needed (build the win64 preset first)"
 done
 [ -d "$payload" ] || fail "missing payload folder $payload"
@@ -88,6 +91,15 @@ drive() {
   local name=$1 exe=$2
   shift 2
   "$wine" "$tools/setup_driver.exe" "$exe" "$@" >"$out/$name.transcript" 2>&1 || true
+}
+# make_damaged_setup OUT: a copy of SETUP.EXE with one damaged byte in a
+# later entry; prints that entry's stored name.
+make_damaged_setup() {
+  local damaged
+  mkdir -p "$(dirname "$1")"
+  damaged=$("$wine" "$tools/payload_probe.exe" damage "$setup" "$1" 2>&1) ||
+    fail "cannot make a damaged SETUP.EXE: $damaged"
+  echo "${damaged%$'\r'}"
 }
 # The prefix's host path of a Windows path on drive C:.
 on_c() { local path=${1#C:\\}; echo "$WINEPREFIX/drive_c/${path//\\//}"; }
@@ -191,10 +203,7 @@ exit code 0"
 scenario_5() {
   fresh_prefix 5
   local damaged_setup=$work/damaged/SETUP.EXE damaged
-  mkdir -p "$work/damaged"
-  damaged=$("$wine" "$tools/payload_probe.exe" damage "$setup" "$damaged_setup" 2>&1) ||
-    fail "s5: cannot make a damaged SETUP.EXE: $damaged"
-  damaged=${damaged%$'\r'}
+  damaged=$(make_damaged_setup "$damaged_setup")
   drive s5 "$damaged_setup" find type 'C:\Damaged' ok registry exit
   expect_transcript s5 "$opening
 typed [C:\\Damaged]
@@ -267,6 +276,8 @@ exit code 0"
   [ -z "$ran" ] || fail "s7: planted DLLs ran inside SETUP.EXE: $ran"
   check_installed "$(on_c 'C:\Planted')"
 }
+
+source "$repo/tests/e2e/unattended_scenarios.sh"
 
 for scenario in $scenarios; do
   started=$SECONDS

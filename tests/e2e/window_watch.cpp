@@ -82,6 +82,19 @@ BOOL CALLBACK matchDdeWindow(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
+struct VisibleSearch {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectVisible(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<VisibleSearch*>(parameter);
+  if (processOf(window) == search->processId && IsWindowVisible(window)) {
+    search->found.push_back(window);
+  }
+  return TRUE;
+}
+
 bool usesDde(DWORD processId) {
   BoxSearch search = {processId, nullptr, nullptr};
   EnumWindows(matchDdeWindow, reinterpret_cast<LPARAM>(&search));
@@ -106,6 +119,12 @@ MessageBoxSeen findMessageBox(DWORD processId, HWND dialog) {
     EnumChildWindows(search.found, collectBoxText, reinterpret_cast<LPARAM>(&box.text));
   }
   return box;
+}
+
+std::vector<HWND> visibleWindows(DWORD processId) {
+  VisibleSearch search = {processId, {}};
+  EnumWindows(collectVisible, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 std::string windowText(HWND window) {

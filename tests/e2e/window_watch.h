@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -40,6 +41,9 @@ void pressButton(HWND button);
 // Replaces the edit control's text by typing `text` into it character by
 // character, as the keyboard would deliver it.
 void typeInto(HWND edit, const std::string& text);
+
+// Every visible top-level window of the process.
+std::vector<HWND> visibleWindows(DWORD processId);
 
 // True when the dialog exists, is enabled (no modal box over it), its process
 // is not talking to the Program Manager (whose transactions also answer

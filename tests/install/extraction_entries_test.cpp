@@ -120,6 +120,26 @@ TEST(Extraction, SubBlocksArePassedOverAnywhere) {
   EXPECT_EQ(treeOf(scratch.path() / "T"), "ONE.TXT\nTWO.TXT\n");
 }
 
+TEST(Extraction, PackedSizeLeadingOutsideTheFileReadsNothingAndTheWalkGoesOn) {
+  // Without the added-size flag the walk steps over the header alone, while
+  // the packed bytes are taken to end there: a packed size of 2^31 or more
+  // puts their start before the file's first byte or 2 GB beyond it (found
+  // by fuzzing: the subtraction overflowed).
+  for (uint32_t packedSize : {0x80000000u, 0x80004000u}) {
+    ScratchDir scratch;
+    Bytes image = archiveStart();
+    auto entry = emptyEntry("HUGE.TXT");
+    entry.blockFlags = 0x0000;
+    entry.compressedSize = packedSize;
+    appendEntryHeader(image, entry);
+    appendEntryHeader(image, emptyEntry("AFTER.TXT"));
+    const auto run = extractImage(scratch, image);
+    EXPECT_EQ(run.result, 0) << "packed size " << packedSize;
+    EXPECT_EQ(treeOf(scratch.path() / "T"), "AFTER.TXT\nHUGE.TXT\n")
+        << "packed size " << packedSize;
+  }
+}
+
 TEST(Extraction, FirstEntryContinuedFromAnotherVolumeEndsWithTwoBeforeAnything) {
   // A sub-block in front does not make the entry any less the first.
   for (bool subBlockFirst : {false, true}) {

@@ -9,13 +9,42 @@
 #include <vector>
 
 #include "install/extraction.h"
+#include "install/install_policy.h"
 
 namespace tvtest {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+struct LogState {
+  std::string targetDir;  // with its backslash
+  std::string lines;
+};
+
+void logFile(void* state, EntryOutcome outcome, const char* outputName) {
+  static const char* const names[] = {"good",    "damaged",     "kept",
+                                      "refused", "not-created", "skipped"};
+  auto* log = static_cast<LogState*>(state);
+  std::string name = outputName;
+  if (name.rfind(log->targetDir, 0) == 0) name.erase(0, log->targetDir.size());
+  log->lines += std::string(names[outcome]) + " " + name + "\n";
+}
+
+void logRunFailure(void* state, RunFailure failure) {
+  static const char* const names[] = {"no-memory",
+                                      "not-opened",
+                                      "no-archive",
+                                      "no-window",
+                                      "continued-from-previous",
+                                      "continues-in-next-volume"};
+  static_cast<LogState*>(state)->lines += std::string("run ") + names[failure] + "\n";
+}
+
+}  // namespace
+
 ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image,
-                           const std::string& target) {
+                           const std::string& target, Shown shown) {
   const fs::path archive = scratch.path() / "ARCHIVE.EXE";
   std::ofstream(archive, std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()),
@@ -28,7 +57,15 @@ ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image
   ExtractionRun run;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  run.result = extractArchive(nullptr, nullptr, internalPath(archive).c_str(), targetBuffer);
+  const std::string archivePath = internalPath(archive);
+  if (shown == Shown::InLog) {
+    LogState state = {std::string(targetBuffer) + "\\", ""};
+    const InstallLog log = {&state, logFile, logRunFailure};
+    run.result = extractArchiveLogged(log, archivePath.c_str(), targetBuffer);
+    run.log = state.lines;
+  } else {
+    run.result = extractArchive(nullptr, nullptr, archivePath.c_str(), targetBuffer);
+  }
   fflush(stdout);
   run.progress = ::testing::internal::GetCapturedStdout();
   run.messages = ::testing::internal::GetCapturedStderr();

@@ -1,6 +1,6 @@
 // Runs an extraction over an archive image made in a test: writes the image
 // into a scratch directory, installs it into the subdirectory T with a null
-// owner (a console run) and keeps what it showed.
+// owner (a console run) or with a log, and keeps what it showed and logged.
 #pragma once
 
 #include <filesystem>
@@ -16,12 +16,17 @@ struct ExtractionRun {
   std::string progress;     // the names shown, one a line
   std::string messages;     // "CAPTION: TEXT" lines
   std::string targetAfter;  // the target buffer after the call
+  std::string log;          // a logged run's lines: "OUTCOME NAME" (NAME below T) or "run FAILURE"
 };
+
+// Where the run's news goes: the console (extractArchive with no owner) or a
+// log (extractArchiveLogged).
+enum class Shown { OnConsole, InLog };
 
 // The image goes to scratch/ARCHIVE.EXE; the target is scratch/T, created
 // when missing, or target (internal form, at most 260 characters) as given.
 ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image,
-                           const std::string& target = "");
+                           const std::string& target = "", Shown shown = Shown::OnConsole);
 
 // Marker and a plain archive header.
 tvpack::Bytes archiveStart(uint16_t archiveFlags = 0);

@@ -99,4 +99,30 @@ TEST_F(InstallLocation, RecordWithoutNulIsEndedAfterItsBytes) {
   EXPECT_EQ(proposal(), "F:\\GAMES");
 }
 
+// A target is recorded only once it exists: made with its parents when
+// missing, taken as it is when something of that name is there already.
+TEST_F(InstallLocation, TargetIsCreatedWhenMissingAndRecordedOnlyWhenItExists) {
+  tvtest::writeFile(scratch.path() / "FILE", "a file, not a directory");
+  const struct {
+    const char* target;
+    bool created;
+  } cases[] = {
+      {"NEW\\DEEP\\Tarnivole", true},
+      {"NEW\\DEEP\\Tarnivole", true},  // now existing
+      {"FILE", true},
+      {"FILE\\Tarnivole", false},
+  };
+  for (const auto& c : cases) {
+    fs::remove(recordFile());
+    const std::string target = scratch.internal(c.target);
+    EXPECT_EQ(createAndRecordInstallDir(target.c_str()), c.created) << c.target;
+    EXPECT_EQ(fs::exists(recordFile()), c.created) << c.target;
+    if (c.created) {
+      EXPECT_EQ(proposal(), target) << c.target;
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(scratch.path() / "NEW" / "DEEP" / "Tarnivole"));
+  EXPECT_TRUE(fs::is_regular_file(scratch.path() / "FILE"));
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The Win32 backend's own behaviour, read back with the Windows functions:
 // results of CreateDirectoryA for a missing drive, the shell's name list
-// written by removeFile, the stored time as local time with the creation time
+// written when a file is removed, the stored time as local time with the creation time
 // given back, attribute bits Windows holds, and the registry record with the
 // proposals made from it.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "install/extraction_run.h"
 #include "install/install_location.h"
 #include "install/path_ops.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(Win32Paths, DirectoryOnAMissingDriveIsNotCreated) {
   EXPECT_EQ(createPath("Q:\\A\\B"), 2);
 }
 
-TEST(Win32Paths, RemoveFileLeavesASecondNulAfterThePath) {
+TEST(Win32Paths, RemovingAFileLeavesASecondNulAfterThePath) {
   ScratchDir scratch;
   tvtest::writeFile(scratch.path() / "GONE.TXT", "x");
   char path[MAX_PATH];
@@ -39,7 +40,7 @@ TEST(Win32Paths, RemoveFileLeavesASecondNulAfterThePath) {
   const std::string name = scratch.internal("GONE.TXT");
   strcpy(path, name.c_str());
   ASSERT_EQ(GetVersion() & 0x80000000u, 0u) << "this prefix reports the NT family";
-  EXPECT_TRUE(removeFile(path));
+  EXPECT_TRUE(platformRemoveBelow(path, name.size() - strlen("GONE.TXT")));
   EXPECT_EQ(path[name.size()], '\0');
   EXPECT_EQ(path[name.size() + 1], '\0');
   EXPECT_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);

@@ -51,16 +51,6 @@ TEST(PathText, CutGoesBackToTheParentAndKeepsADriveRoot) {
   }
 }
 
-TEST(PathText, NameStartsAfterTheLastBackslashOrSlash) {
-  const struct {
-    const char* path;
-    uint16_t offset;
-  } cases[] = {
-      {"C:\\A\\B.TXT", 5}, {"A/B", 2}, {"NAME", 0}, {"A\\B/C", 4}, {"DIR\\", 4}, {"", 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(nameOffset(c.path), c.offset) << "path: " << c.path;
-}
-
 TEST(CreatePath, MakesMissingParentsFirst) {
   ScratchDir scratch;
   EXPECT_EQ(createPath(scratch.internal("N1\\N2\\N3").c_str()), 0);
@@ -97,36 +87,6 @@ TEST(PathExists, FindsFilesAndDirectoriesButNotMissingNames) {
   EXPECT_TRUE(pathExists(scratch.internal("F.TXT").c_str()));
   EXPECT_TRUE(pathExists(scratch.internal().c_str()));
   EXPECT_FALSE(pathExists(scratch.internal("MISSING").c_str()));
-}
-
-TEST(MakeWritable, ClearsReadOnlyAndFailsOnMissingNames) {
-  ScratchDir scratch;
-  const fs::path file = scratch.path() / "RO.TXT";
-  tvtest::writeFile(file, "x");
-  tvtest::setReadOnly(file);
-  ASSERT_FALSE(tvtest::isWritable(file));
-  EXPECT_TRUE(makeWritable(scratch.internal("RO.TXT").c_str()));
-  EXPECT_TRUE(tvtest::isWritable(file));
-  EXPECT_FALSE(makeWritable(scratch.internal("MISSING").c_str()));
-}
-
-TEST(RemoveFile, RemovesAReadOnlyFileAndLeavesThePathText) {
-  ScratchDir scratch;
-  const fs::path file = scratch.path() / "RO.TXT";
-  tvtest::writeFile(file, "x");
-  tvtest::setReadOnly(file);
-  char path[260] = {};
-  strcpy(path, scratch.internal("RO.TXT").c_str());
-  EXPECT_TRUE(removeFile(path));
-  EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(std::string(path), scratch.internal("RO.TXT"));
-}
-
-TEST(RemoveFile, ReportsAFileThatIsNotThere) {
-  ScratchDir scratch;
-  char path[260] = {};
-  strcpy(path, scratch.internal("MISSING").c_str());
-  EXPECT_FALSE(removeFile(path));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "archive_collect.h"
 #include "unpack/bit_reader.h"
 #include "unpack/entry_setup.h"
 #include "unpack/lz_decoder.h"
@@ -23,17 +24,6 @@ TempFile tempFileWith(const Bytes& bytes) {
   return file;
 }
 
-Bytes contentsOf(FILE* file) {
-  Bytes bytes;
-  std::fflush(file);
-  std::rewind(file);
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  return bytes;
-}
-
 Decoder::Decoder() : context_(newContext()), window_(WindowSize, 0) {
   context_->archiveVariant = VariantNew;
 }
@@ -41,7 +31,7 @@ Decoder::Decoder() : context_(newContext()), window_(WindowSize, 0) {
 Bytes Decoder::decode(const Bytes& packed, uint32_t size, bool solid, int64_t packedSize) {
   TempFile output = tempFileWith({});
   decodeTo(output.get(), packed, size, solid, packedSize);
-  return contentsOf(output.get());
+  return streamContents(output.get());
 }
 
 void Decoder::decodeTo(FILE* output, const Bytes& packed, uint32_t size, bool solid,

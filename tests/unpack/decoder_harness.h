@@ -21,7 +21,6 @@ struct FileCloser {
 };
 using TempFile = std::unique_ptr<FILE, FileCloser>;
 TempFile tempFileWith(const Bytes& bytes);
-Bytes contentsOf(FILE* file);
 
 class Decoder {
  public:

@@ -1,0 +1,60 @@
+// libFuzzer target for what `tvsfx list` does: the input is a file that may
+// carry an archive. It is opened as the setup program opens it (archive
+// search, signed programs included), walked from entry to entry, and the
+// listing rendered as text and as JSON. Beyond what the sanitizers see, a
+// stored name must not be able to steer a terminal or break either rendering:
+// the text holds no control byte but the line ends, one line per entry after
+// the header line, and the JSON only printable ASCII and line ends.
+#include <cstdint>
+#include <string>
+
+#include "finding.h"
+#include "listing.h"
+#include "opened_archive.h"
+#include "scratch_directory.h"
+
+namespace {
+
+bool isControl(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+void checkText(const Listing& listing, const std::string& text) {
+  size_t lines = 0;
+  for (const char c : text) {
+    if (c == '\n') {
+      ++lines;
+    } else if (isControl(c)) {
+      fuzzFinding("control byte in the text listing");
+    }
+  }
+  if (lines != listing.entries.size() + 1) {
+    fuzzFinding("text listing has " + std::to_string(lines) + " lines for " +
+                std::to_string(listing.entries.size()) + " entries");
+  }
+}
+
+void checkJson(const std::string& json) {
+  for (const char c : json) {
+    if (c != '\n' && (isControl(c) || static_cast<uint8_t>(c) >= 0x80)) {
+      fuzzFinding("byte outside printable ASCII in the JSON listing");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const ScratchDirectory scratch("list");
+  const std::string path = (scratch.path() / "ARCHIVE.EXE").string();
+  writeWholeFile(path, data, size);
+
+  OpenedArchive archive;
+  std::string error;
+  if (!archive.open(path.c_str(), error)) return 0;
+  const Listing listing = readListing(archive);
+  checkText(listing, formatListingText(listing));
+  checkJson(formatListingJson(listing));
+  return 0;
+}

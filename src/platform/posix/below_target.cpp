@@ -1,0 +1,185 @@
+// POSIX names below the target directory. Every operation opens the target
+// (following links there: the user's choice) and walks down one component at
+// a time with openat and O_NOFOLLOW, then acts on the last component through
+// the descriptor of its directory with calls that never follow a link. No
+// path below the target is ever looked up as a whole, so a directory that is
+// swapped for a link between two steps cannot redirect either of them.
+//
+// Attributes: only the read-only bit has a counterpart (no write permission
+// for anyone); the other bits are dropped.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "archive/archive_format.h"
+#include "platform/platform.h"
+#include "platform/posix/native_path.h"
+
+namespace {
+
+constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+// A directory below the target: never a link (such an open fails with ELOOP).
+constexpr int BelowDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// ---- the walk ----
+
+// Where the walk ends: the directory that holds the name and the name in it.
+struct NameBelow {
+  NativePath native;  // the path with slashes, cut into components by the walk
+  int directory;      // descriptor of the directory that holds the name; -1: not reached
+  const char* name;   // the last component, in native
+};
+
+// Opens the target part of native.text, links followed.
+int openTarget(NativePath& native, size_t below) {
+  if (below == 0) return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const char kept = native.text[below];
+  native.text[below] = '\0';
+  const int target = open(native.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  native.text[below] = kept;
+  return target;
+}
+
+// Walks from the target to the directory that holds the name. With
+// createMissing a missing directory is made on the way. The walk stops at a
+// component that is missing, a link or no directory.
+void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissing) {
+  walk.directory = -1;
+  walk.name = "";
+  if (!toNativePath(path, walk.native) || below > strlen(walk.native.text)) return;
+  int directory = openTarget(walk.native, below);
+  char* component = walk.native.text + below;
+  for (char* slash; directory >= 0 && (slash = strchr(component, '/')) != nullptr;
+       component = slash + 1) {
+    *slash = '\0';
+    int next = openat(directory, component, BelowDirectoryFlags);
+    if (next < 0 && errno == ENOENT && createMissing) {
+      mkdirat(directory, component, 0777);
+      next = openat(directory, component, BelowDirectoryFlags);  // whatever stands there now
+    }
+    close(directory);
+    directory = next;
+  }
+  walk.directory = directory;
+  walk.name = component;
+}
+
+void endWalk(NameBelow& walk) {
+  if (walk.directory >= 0) close(walk.directory);
+}
+
+// The status of the name itself, a link not followed.
+bool statusOfName(const NameBelow& walk, struct stat* status) {
+  return walk.directory >= 0 &&
+         fstatat(walk.directory, walk.name, status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Deleting needs no write permission on the file itself here, so the
+// read-only bit is left as it is.
+bool removeName(const NameBelow& walk) {
+  struct stat status;
+  return statusOfName(walk, &status) && !S_ISDIR(status.st_mode) &&
+         unlinkat(walk.directory, walk.name, 0) == 0;
+}
+
+// ---- time and attributes ----
+
+// The moment of an MS-DOS date and time read as local time; false when the
+// value is no moment (Windows refuses those too).
+bool momentOfDosTime(uint32_t dosDateTime, time_t* moment) {
+  // MS-DOS time: bits 0-4 seconds/2, 5-10 minutes, 11-15 hours; date (high
+  // half): bits 0-4 day, 5-8 month, 9-15 years since 1980.
+  struct tm local = {};
+  local.tm_sec = static_cast<int>(dosDateTime & 0x1F) * 2;
+  local.tm_min = static_cast<int>(dosDateTime >> 5 & 0x3F);
+  local.tm_hour = static_cast<int>(dosDateTime >> 11 & 0x1F);
+  local.tm_mday = static_cast<int>(dosDateTime >> 16 & 0x1F);
+  local.tm_mon = static_cast<int>(dosDateTime >> 21 & 0x0F) - 1;
+  local.tm_year = static_cast<int>(dosDateTime >> 25) + 80;
+  local.tm_isdst = -1;  // daylight saving as the C library knows it for that moment
+  if (local.tm_sec > 59 || local.tm_min > 59 || local.tm_hour > 23 || local.tm_mday < 1 ||
+      local.tm_mon < 0 || local.tm_mon > 11) {
+    return false;
+  }
+  *moment = mktime(&local);
+  return *moment != static_cast<time_t>(-1);
+}
+
+// Opened for writing like Windows does, so a read-only file keeps its time;
+// without blocking, so a FIFO planted at the name cannot stop the run.
+void setWriteTime(const NameBelow& walk, uint32_t dosDateTime) {
+  time_t moment;
+  if (!momentOfDosTime(dosDateTime, &moment)) return;
+  const int file =
+      openat(walk.directory, walk.name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) return;
+  struct stat status;
+  if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {moment, 0}};
+    futimens(file, times);
+  }
+  close(file);
+}
+
+void setAttributes(const NameBelow& walk, uint32_t attributes) {
+  struct stat status;
+  if (!statusOfName(walk, &status) || S_ISLNK(status.st_mode)) return;
+  mode_t mode = status.st_mode & 07777;
+  if ((attributes & AttributeReadOnly) != 0) {
+    mode &= ~WriteBits;
+  } else {
+    mode |= S_IWUSR;
+  }
+  if (mode != (status.st_mode & 07777)) {
+    fchmodat(walk.directory, walk.name, mode, AT_SYMLINK_NOFOLLOW);
+  }
+}
+
+}  // namespace
+
+bool platformNameTaken(const char* path, size_t below) {
+  NameBelow walk;
+  walkBelow(walk, path, below, false);
+  struct stat status;
+  const bool taken = statusOfName(walk, &status);
+  endWalk(walk);
+  return taken;
+}
+
+bool platformRemoveBelow(char* path, size_t below) {
+  NameBelow walk;
+  walkBelow(walk, path, below, false);
+  const bool removed = removeName(walk);
+  endWalk(walk);
+  return removed;
+}
+
+FILE* platformCreateFileAnew(char* path, size_t below) {
+  NameBelow walk;
+  walkBelow(walk, path, below, true);
+  removeName(walk);
+  const int file = walk.directory < 0
+                       ? -1
+                       : openat(walk.directory, walk.name,
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  endWalk(walk);
+  if (file < 0) return nullptr;
+  FILE* stream = fdopen(file, "w+b");
+  if (stream == nullptr) close(file);
+  return stream;
+}
+
+void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t dosDateTime,
+                                       uint32_t attributes) {
+  NameBelow walk;
+  walkBelow(walk, path, below, false);
+  if (walk.directory >= 0) {
+    setWriteTime(walk, dosDateTime);
+    setAttributes(walk, attributes);
+  }
+  endWalk(walk);
+}

@@ -1,0 +1,262 @@
+// Windows names below the target directory. The documented calls take whole
+// paths, so each operation checks right before it acts: every directory
+// between the target and the name must be a directory without
+// FILE_ATTRIBUTE_REPARSE_POINT (symbolic links, junctions, mount points ...),
+// and what stands at the name is opened with FILE_FLAG_OPEN_REPARSE_POINT,
+// which gives a handle on a link itself, to see whether it is a link.
+//
+// Wine 8 (where the tests run) differs in ways that matter here: it shows a
+// symbolic link to a directory as a directory with the reparse attribute, but
+// a link to a file as that file and a link to nothing as nothing; it opens
+// what a link points to even with FILE_FLAG_OPEN_REPARSE_POINT; and
+// DeleteFileA, RemoveDirectoryA and the shell's delete remove what a link
+// points to. So a handle counts as the name itself only when its final path
+// (the one the system resolved) is the target's followed by the name, and a
+// link is deleted only through a handle that carries the reparse attribute,
+// a handle on the link itself. Under Wine neither ever holds for a link: it
+// stays, and a new file cannot be created over it (CREATE_NEW never follows a
+// link, not even one to nothing).
+//
+// shell32 is loaded when the first file is deleted rather than imported: its
+// own helpers would otherwise be loaded with the program, from the program's
+// folder, before the setup program restricts the DLL search to the system
+// directory.
+#include <windows.h>
+// shellapi.h needs the types windows.h declares.
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+// From Windows Vista on; looked up at run time so that older systems start.
+using FinalPathCall = decltype(&GetFinalPathNameByHandleA);
+using SetInformationCall = decltype(&SetFileInformationByHandle);
+using FileOperationCall = int(WINAPI*)(SHFILEOPSTRUCTA*);
+
+// Room for a final path in the system's own form (\Device\HarddiskVolume1\...)
+// of a 259-character path, with a generous margin for the volume's name.
+constexpr DWORD FinalPathSize = 1024;
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A link itself rather than what it points to; a directory too.
+constexpr DWORD OpenItself = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+
+template <typename Call>
+Call kernelCall(const char* name) {
+  return reinterpret_cast<Call>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+}
+
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool isRealDirectory(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// ASCII letters in either case and both separators count as the same, as the
+// file system finds names; any other difference counts.
+char folded(char c) {
+  if (c == '/') return '\\';
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool samePath(const char* one, const char* other) {
+  for (; *one != '\0' && folded(*one) == folded(*other); ++one, ++other) {
+  }
+  return folded(*one) == folded(*other);
+}
+
+// ---- directories between the target and the name ----
+
+// True when each directory between the target and the name is a real
+// directory; with createMissing a missing one is made first, parents first.
+bool reachName(const char* path, size_t below, bool createMissing) {
+  const size_t length = strlen(path);
+  if (length >= MAX_PATH || below > length) return false;
+  char directory[MAX_PATH];
+  for (size_t end = below; end < length; ++end) {
+    if (!isSeparator(path[end])) continue;
+    memcpy(directory, path, end);
+    directory[end] = '\0';
+    DWORD attributes = GetFileAttributesA(directory);
+    if (attributes == INVALID_FILE_ATTRIBUTES && createMissing &&
+        CreateDirectoryA(directory, nullptr)) {
+      attributes = GetFileAttributesA(directory);
+    }
+    if (!isRealDirectory(attributes)) return false;
+  }
+  return true;
+}
+
+// ---- what stands at the name ----
+
+enum Standing { StandsNothing, StandsFile, StandsDirectory, StandsLink, StandsOutOfReach };
+
+bool finalPathOf(FinalPathCall finalPath, HANDLE handle, char* buffer) {
+  const DWORD length = finalPath(handle, buffer, FinalPathSize, VOLUME_NAME_NT);
+  return length > 0 && length < FinalPathSize;
+}
+
+// True when the handle is open on the name itself: it carries no reparse
+// attribute, and its final path is the target's followed by the name. Systems
+// before Vista tell no final paths; they have no links to files, and their
+// junctions carry the reparse attribute.
+bool isTheNameItself(HANDLE handle, const char* path, size_t below) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(handle, &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return false;
+  }
+  const auto finalPath = kernelCall<FinalPathCall>("GetFinalPathNameByHandleA");
+  if (finalPath == nullptr) return true;
+  char target[MAX_PATH] = ".";  // an empty target part: the current directory
+  if (below > 0) {
+    memcpy(target, path, below);
+    target[below] = '\0';
+  }
+  // The target itself is opened as the user gave it, links followed.
+  HANDLE targetHandle =
+      CreateFileA(target, 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (targetHandle == INVALID_HANDLE_VALUE) return false;
+  char expected[FinalPathSize], resolved[FinalPathSize];
+  const bool known =
+      finalPathOf(finalPath, targetHandle, expected) && finalPathOf(finalPath, handle, resolved);
+  CloseHandle(targetHandle);
+  if (!known) return false;
+  size_t length = strlen(expected);
+  if (length > 0 && expected[length - 1] != '\\') expected[length++] = '\\';
+  const char* name = path + below;
+  if (length + strlen(name) >= FinalPathSize) return false;
+  strcpy(expected + length, name);
+  return samePath(expected, resolved);
+}
+
+Standing standingAt(const char* path, size_t below) {
+  if (!reachName(path, below, false)) return StandsOutOfReach;
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return StandsNothing;
+  // No access asked for: the handle only answers what it is open on.
+  HANDLE entry = CreateFileA(path, 0, ShareAll, nullptr, OPEN_EXISTING, OpenItself, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return StandsLink;  // nothing to tell it is not one
+  const bool itself = isTheNameItself(entry, path, below);
+  CloseHandle(entry);
+  if (!itself) return StandsLink;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? StandsDirectory : StandsFile;
+}
+
+// ---- removing ----
+
+// Deletes the link through a handle on the link itself, never what it points
+// to; false where the system opens what it points to (Wine) or cannot mark a
+// handle for deletion (before Vista).
+bool removeLink(const char* path) {
+  const auto setInformation = kernelCall<SetInformationCall>("SetFileInformationByHandle");
+  if (setInformation == nullptr) return false;
+  HANDLE link = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                            OpenItself, nullptr);
+  if (link == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  bool removed = false;
+  if (GetFileInformationByHandle(link, &information) &&
+      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    removed = setInformation(link, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  }
+  CloseHandle(link);
+  return removed;
+}
+
+// The shell's SHFileOperationA, or null when shell32 cannot be loaded. The
+// library stays loaded for the rest of the process.
+FileOperationCall shellFileOperation() {
+  HMODULE shell = LoadLibraryA("shell32.dll");
+  if (shell == nullptr) return nullptr;
+  return reinterpret_cast<FileOperationCall>(
+      reinterpret_cast<void*>(GetProcAddress(shell, "SHFileOperationA")));
+}
+
+// A file is made writable, since Windows deletes no read-only file, and
+// deleted by DeleteFileA on the Windows 95 family and by the shell's delete
+// on the NT family.
+bool removePlainFile(char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  // Bit 31 of the version value is set on the Windows 95 family.
+  if ((GetVersion() & 0x80000000u) != 0) return DeleteFileA(path) != 0;
+  const FileOperationCall fileOperation = shellFileOperation();
+  if (fileOperation == nullptr) return false;
+  // The shell takes a list of names, ended by an empty one: a second NUL.
+  path[lstrlenA(path) + 1] = '\0';
+  SHFILEOPSTRUCTA operation = {};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = path;
+  operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
+  return fileOperation(&operation) == 0;
+}
+
+// ---- time ----
+
+// Opened for writing, so a read-only file (and a directory) keeps its time;
+// the creation and last access times are given back as they were.
+void setWriteTime(const char* path, uint32_t dosDateTime) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  FILETIME created, accessed, written, local;
+  if (GetFileTime(file, &created, &accessed, &written) &&
+      DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16),
+                            static_cast<WORD>(dosDateTime & 0xFFFF), &local) &&
+      LocalFileTimeToFileTime(&local, &written)) {
+    SetFileTime(file, &created, &accessed, &written);
+  }
+  CloseHandle(file);
+}
+
+}  // namespace
+
+bool platformNameTaken(const char* path, size_t below) {
+  const Standing standing = standingAt(path, below);
+  return standing != StandsNothing && standing != StandsOutOfReach;
+}
+
+bool platformRemoveBelow(char* path, size_t below) {
+  switch (standingAt(path, below)) {
+    case StandsLink:
+      return removeLink(path);
+    case StandsFile:
+      return removePlainFile(path);
+    default:
+      return false;
+  }
+}
+
+FILE* platformCreateFileAnew(char* path, size_t below) {
+  if (!reachName(path, below, true)) return nullptr;
+  platformRemoveBelow(path, below);
+  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  FILE* stream = _fdopen(descriptor, "w+b");
+  if (stream == nullptr) _close(descriptor);
+  return stream;
+}
+
+void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t dosDateTime,
+                                       uint32_t attributes) {
+  const Standing standing = standingAt(path, below);
+  if (standing != StandsFile && standing != StandsDirectory) return;
+  setWriteTime(path, dosDateTime);
+  SetFileAttributesA(path, attributes);
+}

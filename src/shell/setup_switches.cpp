@@ -1,0 +1,120 @@
+// Reading the command line for the unattended switches. The program has no C
+// runtime start-up arguments to spare and no C++ runtime at all, so the line
+// is walked by hand: one cursor that drops double quotes and knows whether a
+// blank ends the current word.
+#include "shell/setup_switches.h"
+
+#include <cstring>
+
+namespace {
+
+bool isBlank(char character) {
+  return character == ' ' || character == '\t';
+}
+
+char toUpper(char character) {
+  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
+                                              : character;
+}
+
+// A position in the command line. Between `at` and `end`; quoted while inside
+// a pair of double quotes, where a blank does not end a word.
+struct Cursor {
+  const char* at;
+  const char* end;
+  bool quoted;
+};
+
+// The next character of the current word, quotes dropped; 0 at the word's end,
+// which is a blank outside quotes or the cursor's end. With toEnd, blanks do
+// not end it.
+char nextChar(Cursor* cursor, bool toEnd) {
+  while (cursor->at != cursor->end) {
+    const char character = *cursor->at;
+    if (character == '"') {
+      cursor->quoted = !cursor->quoted;
+      ++cursor->at;
+      continue;
+    }
+    if (isBlank(character) && !cursor->quoted && !toEnd) return 0;
+    ++cursor->at;
+    return character;
+  }
+  return 0;
+}
+
+void skipRest(Cursor* cursor, bool toEnd) {
+  while (nextChar(cursor, toEnd) != 0) {
+  }
+}
+
+// True, with the cursor moved past it, when the word goes on with name
+// (upper case; the word in any case).
+bool takeName(Cursor* cursor, const char* name) {
+  Cursor probe = *cursor;
+  for (; *name != 0; ++name) {
+    if (toUpper(nextChar(&probe, false)) != *name) return false;
+  }
+  *cursor = probe;
+  return true;
+}
+
+// True, with the cursor moved past it, when the word is name and nothing more.
+bool takeWord(Cursor* cursor, const char* name) {
+  Cursor probe = *cursor;
+  if (!takeName(&probe, name) || nextChar(&probe, false) != 0) return false;
+  *cursor = probe;
+  return true;
+}
+
+// Copies the rest of the word (toEnd: of the line) into buffer of size bytes.
+// A value that does not fit is not cut, which could name another place: the
+// buffer is left empty and the result is false.
+bool copyValue(Cursor* cursor, bool toEnd, char* buffer, int size) {
+  int length = 0;
+  for (char character; (character = nextChar(cursor, toEnd)) != 0;) {
+    if (length == size - 1) {
+      buffer[0] = 0;
+      skipRest(cursor, toEnd);
+      return false;
+    }
+    buffer[length++] = character;
+  }
+  buffer[length] = 0;
+  return true;
+}
+
+// Windows' own rule for the program's name: one that starts with a double
+// quote runs to the next one, any other to the first blank.
+const char* afterProgramName(const char* line) {
+  if (*line == '"') {
+    const char* closing = std::strchr(line + 1, '"');
+    return closing != nullptr ? closing + 1 : line + std::strlen(line);
+  }
+  while (*line != 0 && !isBlank(*line)) ++line;
+  return line;
+}
+
+}  // namespace
+
+void readSwitches(const char* commandLine, SetupSwitches* switches) {
+  *switches = {};
+  Cursor cursor = {afterProgramName(commandLine), commandLine + std::strlen(commandLine), false};
+  for (;;) {
+    while (cursor.at != cursor.end && isBlank(*cursor.at)) ++cursor.at;
+    if (cursor.at == cursor.end) return;
+    if (takeName(&cursor, "/D=")) {
+      // The rest of the line, without the blanks that end it.
+      while (cursor.end != cursor.at && isBlank(cursor.end[-1])) --cursor.end;
+      switches->targetDirTooLong =
+          !copyValue(&cursor, true, switches->targetDir, sizeof switches->targetDir - 1);
+      return;
+    }
+    if (takeWord(&cursor, "/S")) {
+      switches->silent = true;
+    } else if (takeName(&cursor, "/LOG=")) {
+      copyValue(&cursor, false, switches->logPath, sizeof switches->logPath);
+    }
+    skipRest(&cursor, false);  // of a word that is no switch
+  }
+}
