@@ -1,4 +1,4 @@
-# Sourced by the decoder and extraction benchmarks after bench-setup.sh: the
+# Sourced by the decoder, extraction and packer benchmarks after bench-setup.sh: the
 # payload packed by tvsfx and as a gzip -9 tar, and timing of peer commands
 # side by side on a shared machine, where only the best of several runs says
 # something about the code rather than about the neighbours. A command that

@@ -1,62 +1,89 @@
 #!/usr/bin/env bash
-# pack-bench.sh: the packer benchmark. Packs the same payload of at least 50 MB
-# (made by make-payload.sh from this machine's packages) with `tvsfx pack` at
-# each level, and compresses a tar of the same files with `gzip -9` and
-# `xz -6`, reporting output size and wall time side by side. The default level
-# and gzip -9 are timed best of three (the machine is shared); the rest once.
-# Targets: the top level at least 10% smaller than gzip -9; the default level
-# no slower than gzip -9.
-#   usage: bench/pack-bench.sh [BUILD_DIR]   (default: build/native)
+# pack-bench.sh: the packer benchmark. In one run, side by side: `tvsfx pack`
+# at every level on the payload of make-payload.sh (at least 50 MB of this
+# machine's files) and the peers on a tar of the same files, all single
+# threaded: gzip -9, gzip -6, xz -6 -T1, zstd -19 and zstd -3. Prints size,
+# size relative to gzip -9, best wall and user time of several runs (the
+# machine is shared) and peak memory, then a line per target.
+#   usage: bench/pack-bench.sh [BUILD_DIR] [RUNS] [SLOW_RUNS]
+#          (default: build/native, 3 runs, 2 for xz, zstd -19 and levels 4-5)
 set -euo pipefail
 source "$(dirname "$0")/bench-setup.sh"
-tar cf "$work/pack-payload.tar" -C "$work/payload" .
-bytes=$(du -sb "$work/payload" | cut -f1)
+source bench/measure.sh
+runs=${2:-3}
+slow_runs=${3:-2}
+packPayload
+tar=$work/payload.tar
+out=$work/pack-bench
+mkdir -p "$out"
 
-# seconds COMMAND...: wall time of one run, output discarded.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
+# The payload's tar as one file, then twice over, to show that memory does not
+# grow with the input (the list of names grows with the number of files).
+once=$out/once
+twice=$out/twice
+[ -d "$once" ] || { mkdir -p "$once" && ln "$tar" "$once/a.tar"; }
+[ -d "$twice" ] || { mkdir -p "$twice" && ln "$tar" "$twice/a.tar" && ln "$tar" "$twice/b.tar"; }
+
+declare -A timing bytes
+measure() {  # measure NAME RUNS OUTPUT COMMAND...
+  local name=$1 n=$2 output=$3
+  shift 3
+  timing[$name]=$(bestOf "$n" "$@")
+  bytes[$name]=$(stat -c %s "$output")
 }
-best_of_three() {
-  local best="" t
-  for _ in 1 2 3; do
-    t=$(seconds "$@")
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  echo "$best"
+peer() {  # peer NAME RUNS COMMAND: COMMAND from the tar to $out/NAME, through sh
+  measure "$1" "$2" "$out/$1" sh -c "$3 <'$tar' >'$out/$1'"
 }
-gzip9() { gzip -9 -c "$work/pack-payload.tar" >"$work/pack-payload.tar.gz"; }
-xz6() { xz -6 -T1 -c "$work/pack-payload.tar" >"$work/pack-payload.tar.xz"; }
-pack() { "$tvsfx" pack -f --level "$1" -o "$work/pack-level$1.rar" "$work/payload"; }
-default_level() { "$tvsfx" pack -f -o "$work/pack-default.rar" "$work/payload"; }
-size() { stat -c %s "$1"; }
-
-gzip_time=$(best_of_three gzip9)
-gzip_size=$(size "$work/pack-payload.tar.gz")
-xz_time=$(seconds xz6)
-xz_size=$(size "$work/pack-payload.tar.xz")
-default_time=$(best_of_three default_level)
-default_size=$(size "$work/pack-default.rar")
-
-printf 'payload: %d bytes in %d files\n' "$bytes" "$(find "$work/payload" -type f | wc -l)"
-printf '%-22s %12s %8s %9s\n' tool bytes "% of in" seconds
-row() { printf '%-22s %12d %7.2f%% %9s\n' "$1" "$2" "$(awk -v a="$2" -v b="$bytes" 'BEGIN { print 100 * a / b }')" "$3"; }
-row "gzip -9 (tar)" "$gzip_size" "$gzip_time"
-row "xz -6 (tar)" "$xz_size" "$xz_time"
-row "tvsfx pack (default)" "$default_size" "$default_time"
-top_size=0
+peer "gzip -9" "$runs" "gzip -9"
+peer "gzip -6" "$runs" "gzip -6"
+peer "zstd -3" "$runs" "zstd -q -3 -T1"
+peer "xz -6 -T1" "$slow_runs" "xz -6 -T1"
+peer "zstd -19" "$slow_runs" "zstd -q -19 -T1"
 for level in 1 2 3 4 5; do
-  t=$(seconds pack "$level")
-  s=$(size "$work/pack-level$level.rar")
-  row "tvsfx pack --level $level" "$s" "$t"
-  top_size=$s
+  n=$runs
+  [ "$level" -lt 4 ] || n=$slow_runs
+  measure "tvsfx pack --level $level" "$n" "$out/level$level" \
+    "$tvsfx" pack -q -f --level "$level" -o "$out/level$level" "$work/payload"
+done
+peaks=()
+for level in 2 5; do
+  for input in "$once" "$twice"; do
+    peaks+=("$(bestOf 1 "$tvsfx" pack -q -f --level "$level" -o "$out/memory" "$input" |
+      cut -d' ' -f3)")
+  done
 done
 
-verdict() { if [ "$2" = 1 ]; then echo "target met: $1"; else echo "target MISSED: $1"; fi; }
-verdict "top level at least 10% smaller than gzip -9" \
-  "$(awk -v t="$top_size" -v g="$gzip_size" 'BEGIN { print (t <= 0.9 * g) ? 1 : 0 }')"
-verdict "default level no slower than gzip -9" \
-  "$(awk -v d="$default_time" -v g="$gzip_time" 'BEGIN { print (d <= g) ? 1 : 0 }')"
+gzip_size=${bytes[gzip -9]}
+printf 'payload %.1f MB in %d files; best of %d runs (%d for xz, zstd -19, levels 4-5)\n' \
+  "$mb" "$(find "$work/payload" -type f | wc -l)" "$runs" "$slow_runs"
+printf '%-26s %11s %8s %9s %9s %9s\n' tool bytes "x gzip-9" "wall s" "user s" "peak MB"
+for name in "gzip -9" "gzip -6" "zstd -3" "xz -6 -T1" "zstd -19" \
+  "tvsfx pack --level "{1,2,3,4,5}; do
+  echo "${timing[$name]}" | awk -v n="$name" -v b="${bytes[$name]}" -v g="$gzip_size" \
+    '{ printf "%-26s %11d %8.3f %9.2f %9.2f %9.1f\n", n, b, b / g, $1, $2, $3 / 1024 }'
+done
+echo "(the default level is 2)"
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+echo "pack peak memory, the tar once / twice: level 2 $(mb "${peaks[0]}") / $(mb "${peaks[1]}") MB," \
+  "level 5 $(mb "${peaks[2]}") / $(mb "${peaks[3]}") MB"
+
+top=${timing[tvsfx pack --level 5]}
+default=${timing[tvsfx pack --level 2]}
+top_size=$(ratio "${bytes[tvsfx pack --level 5]}" "$gzip_size")
+default_size=$(ratio "${bytes[tvsfx pack --level 2]}" "$gzip_size")
+top_time=$(ratio "$top" "${timing[xz -6 -T1]}")
+default_time=$(ratio "$default" "${timing[gzip -6]}")
+echo "level 5: ${top_size}x the size of gzip -9 in ${top_time}x the time of xz -6"
+echo "default level: ${default_size}x the size of gzip -9 in ${default_time}x the time of gzip -6"
+at_most() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? 1 : 0 }'; }
+verdict "level 5 at most 0.72x the size of gzip -9" "$(at_most "$top_size" 0.72)"
+verdict "level 5 in at most half the time of xz -6" "$(at_most "$top_time" 0.5)"
+verdict "default level at most 0.80x the size of gzip -9" "$(at_most "$default_size" 0.80)"
+verdict "default level in no more time than gzip -6" "$(at_most "$default_time" 1.0)"
+# Bounded memory: twice the input takes no more memory, within 1 MB.
+grows=0
+for i in 0 2; do
+  [ "$(at_most "${peaks[i + 1]}" $((peaks[i] + 1024)))" = 1 ] || grows=1
+done
+verdict "pack peak memory does not grow with the input (twice the tar, within 1 MB)" \
+  "$((1 - grows))"

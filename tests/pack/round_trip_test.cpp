@@ -211,5 +211,21 @@ TEST(TrailingTables, EntryEndingNearTheBufferEndStillHandsItsTablesOn) {
                files[1]);
 }
 
+// Where searches keep failing they thin out; a second copy of data that does
+// not compress must still be found, whatever its offset against the positions
+// that were searched in the first.
+TEST(PackRoundTrip, SecondCopyOfIncompressibleDataIsFoundAtEveryLevel) {
+  const Bytes once = corpus::randomBytes(300000, 40);
+  Bytes shifted = corpus::randomBytes(777, 41);
+  shifted.insert(shifted.end(), once.begin(), once.end());
+  const Files files = {once, shifted};
+  for (int level = MinLevel; level <= MaxLevel; ++level) {
+    Packed packed = pack(files, level, true);
+    expectRoundTrip(files, packed, true, "level " + std::to_string(level));
+    // Coded as literals it would take more than the 300000 bytes.
+    EXPECT_LT(packed.entries[1].size(), once.size() / 30) << "level " << level;
+  }
+}
+
 }  // namespace
 }  // namespace tvpack

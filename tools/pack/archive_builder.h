@@ -13,7 +13,7 @@
 
 namespace tvpack {
 
-// The default: no slower than gzip -9 on the benchmark payload (bench/pack-bench.sh).
+// The default: no slower than gzip -6 on the benchmark payload (bench/pack-bench.sh).
 constexpr int DefaultLevel = 2;
 
 struct ArchiveEntry {

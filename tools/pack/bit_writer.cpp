@@ -3,11 +3,15 @@
 
 namespace tvpack {
 
-void BitWriter::writeBits(uint32_t value, int count) {
-  if (count == 0) return;
-  uint64_t mask = (count == 32) ? 0xFFFFFFFFull : ((1ull << count) - 1);
-  accumulator_ = (accumulator_ << count) | (value & mask);
-  pending_ += count;  // at most 7 + 32 bits: fits the 64-bit accumulator
+void BitWriter::flushWord() {
+  pending_ -= 32;
+  const uint32_t word = static_cast<uint32_t>(accumulator_ >> pending_);
+  const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                            static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+  bytes_.insert(bytes_.end(), bytes, bytes + 4);
+}
+
+void BitWriter::flushBytes() {
   while (pending_ >= 8) {
     pending_ -= 8;
     bytes_.push_back(static_cast<uint8_t>(accumulator_ >> pending_));
@@ -15,11 +19,12 @@ void BitWriter::writeBits(uint32_t value, int count) {
 }
 
 void BitWriter::alignToByte() {
-  if (pending_ > 0) writeBits(0, 8 - pending_);
+  if (pending_ % 8 != 0) writeBits(0, 8 - pending_ % 8);
 }
 
 std::vector<uint8_t> BitWriter::finish() {
   alignToByte();
+  flushBytes();
   accumulator_ = 0;
   std::vector<uint8_t> out;
   out.swap(bytes_);
@@ -27,6 +32,7 @@ std::vector<uint8_t> BitWriter::finish() {
 }
 
 std::vector<uint8_t> BitWriter::takeBytes() {
+  flushBytes();
   std::vector<uint8_t> out;
   out.swap(bytes_);
   return out;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint16_t EntryMarker = 0xFFFF;
 constexpr uint32_t SegmentSymbols = 16384;
+constexpr uint32_t EntrySegmentSymbols = 1024;
 constexpr uint32_t MaxBlockSymbols = 262144;  // bounds the symbols held back per block
 // Packed bytes of an entry leave in pieces of about this size.
 constexpr size_t PieceBytes = 1u << 20;
@@ -51,6 +52,15 @@ void setPrices(float (&prices)[N], const std::vector<uint8_t>& lengths, float un
   for (size_t s = 0; s < N; ++s) prices[s] = lengths[s] ? lengths[s] : unseen;
 }
 
+// Symbols that never occurred get a price a little above the longest code.
+SymbolPrices pricesOf(const BlockLengths& lengths) {
+  SymbolPrices prices;
+  setPrices(prices.main, lengths.main, static_cast<float>(MaxCodeLength));
+  setPrices(prices.distance, lengths.distance, 8.0f);
+  setPrices(prices.repeatLength, lengths.repeatLength, 6.0f);
+  return prices;
+}
+
 }  // namespace
 
 void SymbolStats::count(const CodedSymbol& symbol) {
@@ -72,6 +82,10 @@ void SymbolStats::add(const SymbolStats& other) {
   extraBits += other.extraBits;
 }
 
+SymbolPrices pricesFor(const SymbolStats& stats) {
+  return pricesOf(lengthsFor(stats));
+}
+
 size_t trailingTablePadding(size_t packedSize) {
   // The decoder's main loop refills above index MainRefillAbove; every fill
   // after the first brings RefillBytes.
@@ -82,48 +96,56 @@ size_t trailingTablePadding(size_t packedSize) {
   return intoFill < dangerous ? dangerous - intoFill : 0;
 }
 
-BlockCoder::BlockCoder(EntrySink sink) : sink_(std::move(sink)) {
-  // Before any block: literals about a byte, matches a little less.
-  for (int s = 0; s < MainSymbols; ++s) prices_.main[s] = s < 256 ? 8.5f : 7.0f;
-  std::fill(std::begin(prices_.distance), std::end(prices_.distance), 5.0f);
-  std::fill(std::begin(prices_.repeatLength), std::end(prices_.repeatLength), 4.0f);
+SymbolPrices BlockCoder::initialPrices() {
+  // Literals about a byte, matches a little less.
+  SymbolPrices prices;
+  for (int s = 0; s < MainSymbols; ++s) prices.main[s] = s < 256 ? 8.5f : 7.0f;
+  std::fill(std::begin(prices.distance), std::end(prices.distance), 5.0f);
+  std::fill(std::begin(prices.repeatLength), std::end(prices.repeatLength), 4.0f);
+  return prices;
 }
 
+BlockCoder::BlockCoder(EntrySink sink) : sink_(std::move(sink)), prices_(initialPrices()) {}
+
 void BlockCoder::beginEntry() {
-  closeSegment();
-  segment_.push_back({EntryMarker, 0, 0, 0, 0, 0, 0});
+  if (segmentStats_.symbols >= EntrySegmentSymbols) closeSegment();
+  held_.push_back({EntryMarker, 0, 0, 0, 0, 0, 0});
 }
 
 void BlockCoder::add(const CodedSymbol& symbol) {
-  segment_.push_back(symbol);
+  held_.push_back(symbol);
   segmentStats_.count(symbol);
   if (segmentStats_.symbols >= SegmentSymbols) closeSegment();
 }
 
 void BlockCoder::closeSegment() {
-  if (segment_.empty()) return;
-  bool split = false;
-  if (blockStats_.symbols != 0 && segmentStats_.symbols != 0) {
-    if (blockStats_.symbols + segmentStats_.symbols > MaxBlockSymbols) {
+  if (segmentStats_.symbols != 0) {
+    const uint64_t segmentBits = blockBits(segmentStats_);
+    bool split = false;
+    if (blockStats_.symbols == 0) {
+      blockBits_ = segmentBits;
+    } else if (blockStats_.symbols + segmentStats_.symbols > MaxBlockSymbols) {
       split = true;
     } else {
       SymbolStats merged = blockStats_;
       merged.add(segmentStats_);
-      split = blockBits(blockStats_) + blockBits(segmentStats_) < blockBits(merged);
+      const uint64_t mergedBits = blockBits(merged);
+      split = blockBits_ + segmentBits < mergedBits;
+      blockBits_ = mergedBits;
+    }
+    if (split) {
+      writeBlock(true, segmentStart_);
+      held_.erase(held_.begin(), held_.begin() + segmentStart_);
+      blockStats_ = SymbolStats();
+      blockBits_ = segmentBits;
     }
   }
-  if (split) {
-    writeBlock(true);
-    block_.clear();
-    blockStats_ = SymbolStats();
-  }
-  block_.insert(block_.end(), segment_.begin(), segment_.end());
   blockStats_.add(segmentStats_);
-  segment_.clear();
   segmentStats_ = SymbolStats();
+  segmentStart_ = held_.size();
 }
 
-void BlockCoder::writeBlock(bool followed) {
+void BlockCoder::writeBlock(bool followed, size_t count) {
   if (followed) ++blockStats_.main[TableChange];
   BlockLengths lengths = lengthsFor(blockStats_);
   std::vector<uint8_t> all = lengths.all();
@@ -141,7 +163,8 @@ void BlockCoder::writeBlock(bool followed) {
   main_ = makeHuffmanCode(lengths.main);
   distance_ = makeHuffmanCode(lengths.distance);
   repeatLength_ = makeHuffmanCode(lengths.repeatLength);
-  for (const CodedSymbol& symbol : block_) {
+  for (size_t i = 0; i < count; ++i) {
+    const CodedSymbol& symbol = held_[i];
     if (symbol.main == EntryMarker) {
       ++pendingEntries_;
     } else {
@@ -152,12 +175,11 @@ void BlockCoder::writeBlock(bool followed) {
       }
     }
   }
-  // Symbols that never occurred get a price a little above the longest code.
-  setPrices(prices_.main, lengths.main, static_cast<float>(MaxCodeLength));
-  setPrices(prices_.distance, lengths.distance, 8.0f);
-  setPrices(prices_.repeatLength, lengths.repeatLength, 6.0f);
+  prices_ = pricesOf(lengths);
 }
 
+// A code and the extra bits after it go out in one write where they fit 32
+// bits: codes have at most 15 bits, extra bits at most 16.
 void BlockCoder::writeSymbol(const CodedSymbol& symbol) {
   while (pendingEntries_ > 0) {
     finishEntry();
@@ -165,16 +187,21 @@ void BlockCoder::writeSymbol(const CodedSymbol& symbol) {
   }
   endsWithTables_ = false;
   ++counts_.main[symbol.main];
-  tvpack::writeSymbol(entry_, main_, symbol.main);
+  const uint32_t code = main_.codes[symbol.main];
+  const int length = main_.lengths[symbol.main];
   if (symbol.main >= FirstLongMatch) {
-    entry_.writeBits(symbol.lengthExtra, symbol.lengthBits);
-    tvpack::writeSymbol(entry_, distance_, symbol.slot);
-    entry_.writeBits(symbol.distanceExtra, symbol.distanceBits);
+    entry_.writeBits(code << symbol.lengthBits | symbol.lengthExtra, length + symbol.lengthBits);
+    entry_.writeBits(distance_.codes[symbol.slot] << symbol.distanceBits | symbol.distanceExtra,
+                     distance_.lengths[symbol.slot] + symbol.distanceBits);
   } else if (symbol.main >= FirstShortMatch) {
-    entry_.writeBits(symbol.distanceExtra, symbol.distanceBits);
+    entry_.writeBits(code << symbol.distanceBits | symbol.distanceExtra,
+                     length + symbol.distanceBits);
   } else if (symbol.main >= FirstRecentDistance) {
-    tvpack::writeSymbol(entry_, repeatLength_, symbol.slot);
-    entry_.writeBits(symbol.lengthExtra, symbol.lengthBits);
+    entry_.writeBits(code, length);
+    entry_.writeBits(repeatLength_.codes[symbol.slot] << symbol.lengthBits | symbol.lengthExtra,
+                     repeatLength_.lengths[symbol.slot] + symbol.lengthBits);
+  } else {
+    entry_.writeBits(code, length);
   }
 }
 
@@ -193,8 +220,9 @@ void BlockCoder::finishEntry() {
 
 void BlockCoder::finish() {
   closeSegment();
-  writeBlock(false);
-  block_.clear();
+  writeBlock(false, held_.size());
+  held_.clear();
+  segmentStart_ = 0;
   blockStats_ = SymbolStats();
   finishEntry();
   for (; pendingEntries_ > 0; --pendingEntries_) finishEntry();

@@ -2,9 +2,10 @@
 // one entry of a non-solid one) into each entry's packed bytes.
 //
 // Symbols are grouped into blocks, each with its own Huffman tables. Symbols
-// arrive in segments (cut at every entry start and every SegmentSymbols); a
-// segment starts a new block when its own tables plus a new table header cost
-// less than coding it with the current block's tables. The first block's table
+// arrive in segments (cut every SegmentSymbols, and at an entry start once
+// EntrySegmentSymbols have come, so tiny files do not cost a table choice
+// each); a segment starts a new block when its own tables plus a new table
+// header cost less than coding it with the current block's tables. The first block's table
 // header opens the chain's first entry (the decoder reads it at a non-solid
 // start); every later header follows a table-change symbol 269 coded with the
 // block before. When a block starts with an entry, its 269 and header end the
@@ -68,6 +69,9 @@ struct WrittenCounts {
 // Zero bytes to append to an entry whose data ends with a trailing table change.
 size_t trailingTablePadding(size_t packedSize);
 
+// Prices under the tables a block with these counts would get.
+SymbolPrices pricesFor(const SymbolStats& stats);
+
 class BlockCoder {
  public:
   // Receives the packed bytes of the entries in order, a large entry in
@@ -82,18 +86,25 @@ class BlockCoder {
   // Writes what is left and hands over the remaining entries.
   void finish();
 
+  // Prices of the tables written last; before the first, a guess.
   const SymbolPrices& prices() const { return prices_; }
+  static SymbolPrices initialPrices();
   const WrittenCounts& counts() const { return counts_; }
 
  private:
   void closeSegment();
-  void writeBlock(bool followed);
+  // Writes the block made of the first `count` held symbols.
+  void writeBlock(bool followed, size_t count);
   void writeSymbol(const CodedSymbol& symbol);
   void finishEntry();
 
   EntrySink sink_;
-  std::vector<CodedSymbol> segment_, block_;  // markers (main 0xFFFF) start entries
+  // The block's symbols, then from segmentStart_ on the open segment's;
+  // markers (main 0xFFFF) start entries.
+  std::vector<CodedSymbol> held_;
+  size_t segmentStart_ = 0;
   SymbolStats segmentStats_, blockStats_;
+  uint64_t blockBits_ = 0;  // blockStats_ coded under their own tables, header included
   bool firstBlock_ = true;
   HuffmanCode main_, distance_, repeatLength_;  // the tables of the last block written
   uint8_t saved_[LzTableLength] = {};           // the decoder's saved lengths

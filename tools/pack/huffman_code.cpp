@@ -1,49 +1,46 @@
 // Length-limited Huffman code lengths and canonical code values.
 //
-// Lengths: a plain Huffman tree over the used symbols, then, if some code is
-// longer than the limit, the long codes are cut to the limit and the prefix
-// property is restored by lengthening the least frequent of the longest codes
-// below the limit until the Kraft sum fits; spare room is then given back to
-// the most frequent symbols. Alphabets here have at most 298 symbols, so the
-// simple quadratic steps cost nothing next to the encoding itself.
+// Lengths: a Huffman tree over the used symbols, built with two queues (the
+// leaves sorted by frequency, and the inner nodes, which are made in order
+// of weight), then, if some code is longer than the limit, the long codes are
+// cut to the limit and the prefix property is restored by lengthening the
+// least frequent of the longest codes below the limit until the Kraft sum
+// fits; spare room is then given back to the most frequent symbols.
+// Alphabets here have at most 298 symbols, so the simple quadratic steps of
+// the limiting cost little; the tree itself is built for every block choice,
+// so it avoids a heap.
 #include "pack/huffman_code.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
-#include <queue>
 
 namespace tvpack {
 namespace {
 
-// Depths of the leaves of a Huffman tree over `used` (indexes into frequencies).
+// Depths of the leaves of a Huffman tree over `sorted` (indexes into
+// frequencies, in increasing frequency), in that order.
 std::vector<int> huffmanDepths(std::span<const uint32_t> frequencies,
-                               const std::vector<int>& used) {
-  struct Node {
-    uint64_t weight;
-    int id;  // < used.size(): a leaf; otherwise an inner node
+                               const std::vector<int>& sorted) {
+  const size_t leaves = sorted.size();
+  // Nodes 0..leaves-1 are the leaves, the inner nodes follow as they are made.
+  std::vector<uint64_t> weight(2 * leaves - 1);
+  std::vector<size_t> parent(2 * leaves - 1);
+  for (size_t i = 0; i < leaves; ++i) weight[i] = frequencies[sorted[i]];
+  size_t nextLeaf = 0, nextInner = leaves, made = leaves;
+  auto lightest = [&] {
+    bool leaf = nextLeaf < leaves && (nextInner == made || weight[nextLeaf] <= weight[nextInner]);
+    return leaf ? nextLeaf++ : nextInner++;
   };
-  auto heavier = [](const Node& a, const Node& b) {
-    return a.weight != b.weight ? a.weight > b.weight : a.id > b.id;
-  };
-  std::priority_queue<Node, std::vector<Node>, decltype(heavier)> queue(heavier);
-  std::vector<int> parent(2 * used.size(), -1);
-  for (size_t i = 0; i < used.size(); ++i) queue.push({frequencies[used[i]], static_cast<int>(i)});
-  int next = static_cast<int>(used.size());
-  while (queue.size() > 1) {
-    Node a = queue.top();
-    queue.pop();
-    Node b = queue.top();
-    queue.pop();
-    parent[a.id] = next;
-    parent[b.id] = next;
-    queue.push({a.weight + b.weight, next++});
+  for (; made < 2 * leaves - 1; ++made) {
+    size_t a = lightest(), b = lightest();
+    weight[made] = weight[a] + weight[b];
+    parent[a] = parent[b] = made;
   }
-  // Inner nodes are numbered after their children, so depths follow from the
-  // root (the last node) downwards in decreasing id order.
-  std::vector<int> depth(next, 0);
-  for (int id = next - 2; id >= 0; --id) depth[id] = depth[parent[id]] + 1;
-  depth.resize(used.size());
+  // Parents come after their children, so depths follow from the root (the
+  // last node) downwards.
+  std::vector<int> depth(2 * leaves - 1, 0);
+  for (size_t id = 2 * leaves - 2; id-- > 0;) depth[id] = depth[parent[id]] + 1;
+  depth.resize(leaves);
   return depth;
 }
 
@@ -51,30 +48,31 @@ std::vector<int> huffmanDepths(std::span<const uint32_t> frequencies,
 
 std::vector<uint8_t> buildCodeLengths(std::span<const uint32_t> frequencies, int maxLength) {
   std::vector<uint8_t> lengths(frequencies.size(), 0);
-  std::vector<int> used;
+  // Used symbols in increasing frequency: the cheapest ones to lengthen come first.
+  std::vector<int> byFrequency;
   for (size_t s = 0; s < frequencies.size(); ++s) {
-    if (frequencies[s] != 0) used.push_back(static_cast<int>(s));
+    if (frequencies[s] != 0) byFrequency.push_back(static_cast<int>(s));
   }
-  if (used.empty()) return lengths;
-  if (used.size() == 1) {
-    lengths[used[0]] = 1;
+  if (byFrequency.empty()) return lengths;
+  if (byFrequency.size() == 1) {
+    lengths[byFrequency[0]] = 1;
     return lengths;
   }
-  std::vector<int> depth = huffmanDepths(frequencies, used);
-  for (size_t i = 0; i < used.size(); ++i) {
-    lengths[used[i]] = static_cast<uint8_t>(std::min(depth[i], maxLength));
+  std::stable_sort(byFrequency.begin(), byFrequency.end(),
+                   [&](int a, int b) { return frequencies[a] < frequencies[b]; });
+  std::vector<int> depth = huffmanDepths(frequencies, byFrequency);
+  bool tooLong = false;
+  for (size_t i = 0; i < byFrequency.size(); ++i) {
+    lengths[byFrequency[i]] = static_cast<uint8_t>(std::min(depth[i], maxLength));
+    tooLong |= depth[i] > maxLength;
   }
-  if (*std::max_element(depth.begin(), depth.end()) <= maxLength) return lengths;
+  if (!tooLong) return lengths;
 
   // Kraft sum in units of 2^-maxLength; a prefix code needs it <= capacity.
   const uint64_t capacity = 1ull << maxLength;
   auto unit = [&](int length) { return 1ull << (maxLength - length); };
   uint64_t kraft = 0;
-  for (int s : used) kraft += unit(lengths[s]);
-  // Symbols in increasing frequency: the cheapest ones to lengthen come first.
-  std::vector<int> byFrequency = used;
-  std::stable_sort(byFrequency.begin(), byFrequency.end(),
-                   [&](int a, int b) { return frequencies[a] < frequencies[b]; });
+  for (int s : byFrequency) kraft += unit(lengths[s]);
   while (kraft > capacity) {
     int best = -1;
     for (int s : byFrequency) {

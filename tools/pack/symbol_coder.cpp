@@ -12,14 +12,6 @@ int lengthSlot(uint32_t value) {
   return 8 + (top - 3) * 4 + static_cast<int>((value >> (top - 2)) & 3);
 }
 
-int distanceSlot(uint32_t value) {
-  // Two slots per doubling up to 2^18, then one slot per 65536.
-  if (value < 4) return static_cast<int>(value);
-  if (value >= distanceBase[36]) return 36 + static_cast<int>((value - distanceBase[36]) >> 16);
-  int top = std::bit_width(value) - 1;  // 2..17
-  return 2 * top + static_cast<int>((value >> (top - 1)) & 1);
-}
-
 int shortDistanceSlot(uint32_t value) {
   int slot = ShortDistanceSlots - 1;
   while (value < shortDistanceBase[slot]) --slot;

@@ -7,6 +7,7 @@
 // copy of the decoder's state so that every choice decodes as intended.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "unpack/lz_tables.h"
@@ -57,8 +58,15 @@ inline uint32_t repeatCorrection(uint32_t distance) {
 
 // Slot of a length value 0..255 (lengthBase / lengthExtraBits).
 int lengthSlot(uint32_t value);
-// Slot of a distance value 0..2^20-1 (distance - 1).
-int distanceSlot(uint32_t value);
+// Slot of a distance value 0..2^20-1 (distance - 1): two slots per doubling
+// up to 2^18, then one slot per 65536. Inline: the optimal parse asks for
+// every match it prices.
+inline int distanceSlot(uint32_t value) {
+  if (value < 4) return static_cast<int>(value);
+  if (value >= distanceBase[36]) return 36 + static_cast<int>((value - distanceBase[36]) >> 16);
+  int top = std::bit_width(value) - 1;  // 2..17
+  return 2 * top + static_cast<int>((value >> (top - 1)) & 1);
+}
 // Slot of a short distance value 0..255.
 int shortDistanceSlot(uint32_t value);
 
