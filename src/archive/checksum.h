@@ -9,7 +9,8 @@
 struct ArchiveContext;
 
 void buildCrcTable(ArchiveContext* context);
-uint32_t crc32Update(const ArchiveContext* context, uint32_t value, const void* bytes, uint32_t length);
+uint32_t crc32Update(const ArchiveContext* context, uint32_t value, const void* bytes,
+                     uint32_t length);
 uint32_t oldChecksumUpdate(uint32_t value, const void* bytes, uint32_t length);
 // Variant 1 (VariantOld) selects the 16-bit sum, any other value CRC-32.
 uint32_t updateChecksum(const ArchiveContext* context, uint32_t value, const void* bytes,

@@ -35,6 +35,10 @@ int32_t streamPosition(FILE* stream) {
   return static_cast<int32_t>(ftell(stream));
 }
 
-void* allocZeroed(uint32_t size) { return calloc(1, size); }
+void* allocZeroed(uint32_t size) {
+  return calloc(1, size);
+}
 
-void freeBlock(void* block) { free(block); }
+void freeBlock(void* block) {
+  free(block);
+}

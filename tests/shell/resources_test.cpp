@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace {
 
 const WORD German = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
