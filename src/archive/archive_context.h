@@ -13,7 +13,7 @@
 
 struct ArchiveContext {
   // --- archive side (set by openArchive and walkToBlock) ---
-  uint8_t marker[MarkerSize];   // first 7 bytes of the file, or the marker where the search found it
+  uint8_t marker[MarkerSize];  // first 7 bytes of the file, or the marker where the search found it
   ArchiveHeader archiveHeader;  // fixed part of the archive header
   EntryHeader entryHeader;      // entry header at which the last walk stopped, normalised
   uint8_t stopBlockType;        // block type at which the last walk stopped
