@@ -32,7 +32,7 @@ constexpr int BelowDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOE
 
 // Where the walk ends: the directory that holds the name and the name in it.
 struct NameBelow {
-  NativePath native;  // the path with slashes, cut into components by the walk
+  NativePath native;  // the path with slashes
   int directory;      // descriptor of the directory that holds the name; -1: not reached
   const char* name;   // the last component, in native
 };
