@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "platform/failure_note.h"
 #include "platform/platform.h"
@@ -86,7 +87,15 @@ int closeFile(void* cookie) {
 FILE* openForReading(const char* path) {
   const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
-  auto* file = new ReadingFile{descriptor, 0, 0, 0, {}};
+  auto* file = new (std::nothrow) ReadingFile;  // the block needs no zeros
+  if (file == nullptr) {
+    close(descriptor);
+    errno = ENOMEM;
+    return nullptr;
+  }
+  file->descriptor = descriptor;
+  file->position = file->blockStart = 0;
+  file->blockLength = 0;
   FILE* stream = fopencookie(file, "rb", {readAt, nullptr, seekTo, closeFile});
   if (stream == nullptr) closeFile(file);
   return stream;
