@@ -2,7 +2,7 @@
 #include "pack/tree_packer.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,10 +18,15 @@
 #include "archive/archive_search.h"
 #include "archive/checksum.h"
 #include "archive/stream_ops.h"
-#include "install/entry_name.h"
+#include "codepage/utf8.h"
 #include "pack/archive_builder.h"
 #include "pack/block_writer.h"
 #include "pack/chain_encoder.h"
+#include "pack/pack_failure.h"
+#include "pack/pack_sources.h"
+#include "pack/stored_name.h"
+#include "pack/stored_time.h"
+#include "pack/stub_machine.h"
 #include "pack/temporary_file.h"
 
 namespace fs = std::filesystem;
@@ -37,17 +42,43 @@ constexpr size_t ReadPiece = 1u << 20;
 constexpr uint64_t FirstSearchedOffset = MarkerSize;
 
 struct Source {
-  std::string name;  // stored name
+  std::string relative;  // as read (UTF-8), for messages
+  std::string name;      // stored name
   fs::path path;
   bool directory = false;
+  size_t group = 0;  // see SourcePath
   uint64_t size = 0;
   uint32_t dosDateTime = 0;
   uint32_t attributes = 0;
 };
 
-struct Failure {
-  std::string message;
-};
+using Failure = PackFailure;
+
+// The program group's item starts this file at the top of the target
+// (src/shell/program_group.cpp).
+constexpr char ProgramFileName[] = "QVTX.EXE";
+// The target the setup program proposes on an English Windows, and the
+// longest path Windows' ANSI file calls take (MAX_PATH less its NUL).
+constexpr char ProposedTarget[] = "C:\\Program Files\\Tarnivole\\";
+constexpr size_t MaxPathCharacters = 259;
+
+// Text for a message: bytes that are not UTF-8 and control characters as \xNN.
+std::string shown(const std::string& text) {
+  std::string out;
+  for (size_t position = 0; position < text.size();) {
+    const size_t start = position;
+    const std::optional<char32_t> character = tvcodepage::nextUtf8Character(text, &position);
+    if (character && *character >= 0x20 && *character != 0x7F) {
+      out.append(text, start, position - start);
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[start]));
+    out += escaped;
+    position = start + 1;
+  }
+  return out;
+}
 
 uint32_t attributesOf(const fs::path& path, bool directory) {
   fs::perms perms = fs::status(path).permissions();
@@ -56,91 +87,133 @@ uint32_t attributesOf(const fs::path& path, bool directory) {
   return attributes;
 }
 
-uint32_t modificationTimeOf(const fs::path& path) {
+int64_t modificationTimeOf(const fs::path& path) {
   auto written = fs::last_write_time(path);
   auto system = std::chrono::file_clock::to_sys(written);
-  return dosDateTimeFromUnix(
-      std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count());
+  return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
 }
 
-std::string checkedName(const std::string& relative) {
-  std::string reason;
-  std::string name = storedName(relative, &reason);
-  if (name.empty()) throw Failure{"cannot store the name \"" + relative + "\": " + reason};
-  if (name.size() > MaxNameLength) throw Failure{"name longer than 259 bytes: " + relative};
-  return name;
-}
-
-Source sourceFor(const fs::path& root, const std::string& relative, bool directory) {
-  Source source;
-  source.name = checkedName(relative);
-  source.path = root / fs::path(relative);
-  source.directory = directory;
-  std::error_code error;
-  if (!directory) {
-    source.size = fs::file_size(source.path, error);
-    if (error) throw Failure{"cannot read " + source.path.string() + ": " + error.message()};
-    if (source.size > MaxFileBytes) {
-      throw Failure{"file of 2 GB or more, beyond the format: " + source.path.string()};
+// The first code page, in the order tvsfx lists them, that holds every name.
+const tvcodepage::CodePage* pageHoldingAll(const std::vector<SourcePath>& paths) {
+  for (const tvcodepage::CodePage& page : tvcodepage::codePages()) {
+    if (std::all_of(paths.begin(), paths.end(), [&](const SourcePath& path) {
+          return tvcodepage::encodeFromUtf8(page, path.relative).ok;
+        })) {
+      return &page;
     }
   }
-  source.dosDateTime = modificationTimeOf(source.path);
-  source.attributes = attributesOf(source.path, directory);
-  return source;
+  return nullptr;
 }
 
-// Every file under root, and every empty directory, by stored name.
-std::vector<Source> walkTree(const fs::path& root, const std::set<fs::path>& excluded) {
-  std::vector<Source> sources;
-  std::error_code error;
-  fs::recursive_directory_iterator it(root, error), end;
-  if (error) throw Failure{"cannot read directory " + root.string() + ": " + error.message()};
-  for (; it != end; it.increment(error)) {
-    if (error) throw Failure{"cannot read directory: " + error.message()};
-    const fs::path& path = it->path();
-    if (it->is_symlink() && it->is_directory()) {
-      throw Failure{"symbolic link to a directory (not followed): " + path.string()};
-    }
-    std::string relative = path.lexically_relative(root).generic_string();
-    if (it->is_directory()) {
-      if (fs::is_empty(path)) sources.push_back(sourceFor(root, relative, true));
-    } else if (it->is_regular_file()) {
-      if (excluded.count(fs::weakly_canonical(path)) == 0) {
-        sources.push_back(sourceFor(root, relative, false));
-      }
-    } else {
-      throw Failure{"not a regular file: " + path.string()};
-    }
+// The names in the code page; refuses the pack naming every name it cannot
+// hold, with a code page that holds them all when there is one.
+std::vector<std::string> encodedNames(const std::vector<SourcePath>& paths,
+                                      const tvcodepage::CodePage& page) {
+  std::vector<std::string> names;
+  std::map<std::string, std::string> unheld;  // by the name as read: the first character not held
+  for (const SourcePath& path : paths) {
+    tvcodepage::Encoded encoded = tvcodepage::encodeFromUtf8(page, path.relative);
+    if (!encoded.ok) unheld.emplace(path.relative, encoded.unheld);
+    names.push_back(std::move(encoded.bytes));
   }
-  std::sort(sources.begin(), sources.end(),
-            [](const Source& a, const Source& b) { return a.name < b.name; });
-  return sources;
+  if (unheld.empty()) return names;
+  std::string list;
+  for (const auto& [name, character] : unheld) {
+    list += (list.empty() ? "\"" : ", \"") + shown(name) + "\" (" + shown(character) + ")";
+  }
+  const size_t unheldCount = unheld.size();
+  std::string message = "code page " + std::to_string(page.number) + " (" + page.description +
+                        ") cannot hold " + std::to_string(unheldCount) +
+                        (unheldCount == 1 ? " name: " : " names: ") + list;
+  if (const tvcodepage::CodePage* other = pageHoldingAll(paths)) {
+    message +=
+        "; try --codepage " + std::to_string(other->number) + " (" + other->description + ")";
+  } else {
+    message += "; no code page tvsfx knows (" + tvcodepage::codePageNumbers() +
+               ") holds every name: rename them (names are read as UTF-8)";
+  }
+  throw Failure{message};
 }
 
-// The entries a list names, in its order.
-std::vector<Source> readList(const fs::path& root, const std::string& listPath) {
-  std::ifstream list(listPath, std::ios::binary);
-  if (!list) throw Failure{"cannot read the file list " + listPath};
+// The entries with their stored names, checked, in packing order.
+std::vector<Source> storedSources(const std::vector<SourcePath>& paths,
+                                  const tvcodepage::CodePage& page, bool listed) {
+  const std::vector<std::string> encoded = encodedNames(paths, page);
   std::vector<Source> sources;
-  std::set<std::string> seen;
-  std::string line;
-  while (std::getline(list, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    std::replace(line.begin(), line.end(), '\\', '/');
-    checkedName(line);  // refused before the file is looked at
-    fs::path path = root / fs::path(line);
-    std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status)) throw Failure{"cannot read " + path.string()};
-    if (!fs::is_directory(status) && !fs::is_regular_file(status)) {
-      throw Failure{"not a regular file: " + path.string()};
+  for (size_t i = 0; i < paths.size(); ++i) {
+    std::string reason;
+    Source source;
+    source.name = storedName(encoded[i], page, &reason);
+    if (source.name.empty()) {
+      throw Failure{"cannot store the name \"" + shown(paths[i].relative) + "\": " + reason};
     }
-    Source source = sourceFor(root, line, fs::is_directory(status));
-    if (!seen.insert(source.name).second) throw Failure{"listed twice: " + line};
+    if (source.name.size() > MaxNameLength) {
+      throw Failure{"name longer than 259 bytes: " + shown(paths[i].relative)};
+    }
+    source.relative = paths[i].relative;
+    source.path = paths[i].path;
+    source.directory = paths[i].directory;
+    source.group = paths[i].group;
     sources.push_back(std::move(source));
   }
+  std::stable_sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) {
+    return a.group != b.group ? a.group < b.group : a.name < b.name;
+  });
+  std::set<std::string> seen;
+  for (const Source& source : sources) {
+    if (listed && !seen.insert(source.name).second) {
+      throw Failure{"listed twice: " + shown(source.relative)};
+    }
+  }
+  std::vector<StoredEntry> stored;
+  for (const Source& source : sources) stored.push_back({source.name, source.directory});
+  const std::string collision = caseCollision(stored, page);
+  if (!collision.empty()) {
+    throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
+                  shown(collision)};
+  }
   return sources;
+}
+
+// Sizes, times and attributes from the files; warnings for times clamped.
+void readFileFacts(std::vector<Source>& sources, std::optional<int64_t> newestTime,
+                   std::vector<std::string>& warnings) {
+  for (Source& source : sources) {
+    std::error_code error;
+    if (!source.directory) {
+      source.size = fs::file_size(source.path, error);
+      if (error) throw Failure{"cannot read " + source.path.string() + ": " + error.message()};
+      if (source.size > MaxFileBytes) {
+        throw Failure{"file of 2 GB or more, beyond the format: " + source.path.string()};
+      }
+    }
+    const StoredTime time = storedTime(modificationTimeOf(source.path), newestTime);
+    source.dosDateTime = time.dosDateTime;
+    if (!time.clamped.empty()) {
+      warnings.push_back(shown(source.relative) + ": modified " + time.clamped);
+    }
+    source.attributes = attributesOf(source.path, source.directory);
+  }
+}
+
+// What would install other than meant.
+void addNameWarnings(const std::vector<Source>& sources, const tvcodepage::CodePage& page,
+                     std::vector<std::string>& warnings) {
+  const std::u32string program = tvcodepage::caseKey(page, ProgramFileName);
+  if (std::none_of(sources.begin(), sources.end(), [&](const Source& source) {
+        return !source.directory && tvcodepage::caseKey(page, source.name) == program;
+      })) {
+    warnings.push_back(std::string("no ") + ProgramFileName +
+                       " at the top of the folder: the program group's item would start nothing");
+  }
+  const size_t room = MaxPathCharacters - (sizeof ProposedTarget - 1);
+  for (const Source& source : sources) {
+    if (source.name.size() > room) {
+      warnings.push_back(shown(source.relative) + ": " + std::to_string(source.name.size()) +
+                         " characters, too long to install under " + ProposedTarget + " (" +
+                         std::to_string(MaxPathCharacters) + " characters in all)");
+    }
+  }
 }
 
 // Checked writes to the temporary output, which owns the stream.
@@ -298,7 +371,7 @@ void packInto(const PackRequest& request, const std::vector<Source>& sources, co
     }
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(source.path.string().c_str(), "rb"),
                                                std::fclose);
-    if (!file) throw Failure{"cannot read " + source.path.string()};
+    if (!file) throw Failure{"cannot read " + source.path.string() + ": " + std::strerror(errno)};
     uint64_t size = 0;
     uint32_t value = 0xFFFFFFFF;
     size_t got;
@@ -329,80 +402,6 @@ void packInto(const PackRequest& request, const std::vector<Source>& sources, co
 
 }  // namespace
 
-std::string storedName(const std::string& relativePath, std::string* reason) {
-  std::string name;
-  size_t start = 0;
-  while (start <= relativePath.size()) {
-    size_t slash = relativePath.find('/', start);
-    if (slash == std::string::npos) slash = relativePath.size();
-    std::string component = relativePath.substr(start, slash - start);
-    if (component.empty()) {
-      *reason = "empty component";
-      return {};
-    }
-    if (windowsCannotHoldName(component.data(), component.size())) {
-      *reason = "\"" + component +
-                "\" is a device name or ends in a dot or a blank, which Windows cannot hold";
-      return {};
-    }
-    for (unsigned char c : component) {
-      if (c < 0x20 || c >= 0x7F) {
-        *reason =
-            "control or non-ASCII byte (names are stored in the 8-bit code page as they stand)";
-        return {};
-      }
-      if (std::strchr("\\:*?\"<>|", c) != nullptr) {
-        *reason =
-            std::string("character '") + static_cast<char>(c) + "' not allowed in Windows names";
-        return {};
-      }
-    }
-    if (!name.empty()) name += '\\';
-    name += component;
-    start = slash + 1;
-  }
-  return name;
-}
-
-std::string caseCollision(const std::vector<StoredEntry>& entries) {
-  struct Seen {
-    std::string name;  // as stored
-    bool directory;
-    const std::string* entry;  // the entry that brought it
-  };
-  std::map<std::string, Seen> seen;  // by the name in lower case
-  std::string collision;
-  // True when name, a directory or not, collides with one seen before.
-  auto collides = [&](const std::string& name, bool directory, const std::string& entry) {
-    std::string folded = name;
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto [at, added] = seen.try_emplace(folded, Seen{name, directory, &entry});
-    if (added || at->second.name == name || (directory && at->second.directory)) return false;
-    collision = *at->second.entry + " and " + entry;
-    return true;
-  };
-  for (const StoredEntry& entry : entries) {
-    for (size_t separator = entry.name.find('\\'); separator != std::string::npos;
-         separator = entry.name.find('\\', separator + 1)) {
-      if (collides(entry.name.substr(0, separator), true, entry.name)) return collision;
-    }
-    if (collides(entry.name, entry.directory, entry.name)) return collision;
-  }
-  return {};
-}
-
-uint32_t dosDateTimeFromUnix(int64_t seconds) {
-  std::time_t time = static_cast<std::time_t>(seconds);
-  const std::tm* local = std::localtime(&time);
-  if (local == nullptr) return dosDateTimeOf(1980, 1, 1, 0, 0, 0);
-  int year = local->tm_year + 1900;
-  if (year < 1980) return dosDateTimeOf(1980, 1, 1, 0, 0, 0);
-  if (year > 2107) return dosDateTimeOf(2107, 12, 31, 23, 59, 58);
-  return dosDateTimeOf(year, local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min,
-                       std::min(local->tm_sec, 59));
-}
-
 PackResult packTree(const PackRequest& request) {
   PackResult result;
   try {
@@ -419,20 +418,35 @@ PackResult packTree(const PackRequest& request) {
         throw Failure{"stub of fewer than 7 bytes: an archive there is never found"};
       }
     }
+    const tvcodepage::CodePage* page = tvcodepage::findCodePage(request.codePage);
+    if (page == nullptr) {
+      throw Failure{"no table for code page " + std::to_string(request.codePage) + " (there are " +
+                    tvcodepage::codePageNumbers() + ")"};
+    }
     TemporaryFile temporary(request.output);
-    std::set<fs::path> excluded = {fs::weakly_canonical(request.output),
-                                   fs::weakly_canonical(temporary.path())};
+    const SourceSelection selection{
+        request.excludes,
+        {fs::weakly_canonical(request.output), fs::weakly_canonical(temporary.path())}};
     Output out(temporary);
     std::vector<Source> sources =
-        request.fileList ? readList(root, *request.fileList) : walkTree(root, excluded);
-    std::vector<StoredEntry> stored;
-    for (const Source& source : sources) stored.push_back({source.name, source.directory});
-    const std::string collision = caseCollision(stored);
-    if (!collision.empty()) {
-      throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
-                    collision};
+        storedSources(request.fileList ? readFileList(root, *request.fileList, selection)
+                                       : walkFolder(root, selection),
+                      *page, request.fileList.has_value());
+    std::vector<std::string> warnings;
+    readFileFacts(sources, request.newestTime, warnings);
+    addNameWarnings(sources, *page, warnings);
+    for (const std::string& warning : warnings) {
+      if (request.warning) request.warning(warning);
+    }
+    if (request.strict && !warnings.empty()) {
+      throw Failure{"refused for the " +
+                    (warnings.size() == 1 ? std::string("warning")
+                                          : std::to_string(warnings.size()) + " warnings") +
+                    " above (strict)"};
     }
     result.entries = sources.size();
+    result.stubBytes = stub.size();
+    result.stubMachine = stubMachine(stub);
     packInto(request, sources, stub, out, result);
     out.close();
     result.outputBytes = out.written();

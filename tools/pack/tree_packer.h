@@ -1,8 +1,10 @@
 // Packs a directory tree into an archive file, optionally after a stub
 // executable: collects the entries (every file under the directory in
 // byte-wise order of the stored names, empty directories as directory
-// entries; or an explicit list), checks that the format and Windows can hold
-// them (no two names that differ only in case), and streams the files through
+// entries; or an explicit list; less what the exclude patterns leave out, see
+// pack_sources.h), converts their names into the chosen code page and checks
+// that the format and Windows can hold them (stored_name.h), tells the caller
+// what may not install as meant (warnings), and streams the files through
 // the encoder into a temporary file beside the output (see temporary_file.h),
 // which replaces the output only when everything succeeded. Input is read in
 // pieces and packed data leaves the encoder in pieces (each file's header is
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "codepage/code_page.h"
 #include "pack/archive_builder.h"
 
 namespace tvpack {
@@ -28,12 +31,21 @@ struct PackProgress {
 struct PackRequest {
   std::string directory;
   std::string output;
-  std::optional<std::string> stub;      // executable to put in front of the archive
-  std::optional<Bytes> stubBytes;       // or its bytes themselves (the stub then unset)
-  std::optional<std::string> fileList;  // one relative path a line, in archive order
+  std::optional<std::string> stub;             // executable to put in front of the archive
+  std::optional<Bytes> stubBytes;              // or its bytes themselves (the stub then unset)
+  std::optional<std::string> fileList;         // one relative path a line, in archive order
+  std::vector<std::string> excludes;           // patterns of paths left out (name_pattern.h)
+  int codePage = tvcodepage::DefaultCodePage;  // of the stored names
+  std::optional<int64_t> newestTime;  // later modification times are stored as this (stored_time.h)
+  bool strict = false;                // a warning refuses the pack
   bool solid = true;
   int level = DefaultLevel;
   std::function<void(const PackProgress&)> progress;  // called now and then; may be empty
+  // Called with each warning, one line, before anything is packed; may be
+  // empty. Warnings: no QVTX.EXE at the top (the program group's item would
+  // point at nothing), a stored path too long to install under
+  // C:\Program Files\Tarnivole\, a time outside what the format holds.
+  std::function<void(const std::string&)> warning;
 };
 
 struct PackResult {
@@ -41,34 +53,11 @@ struct PackResult {
   std::string error;  // one line when not ok
   uint64_t inputBytes = 0;
   uint64_t outputBytes = 0;  // the whole output file, stub included
+  uint64_t stubBytes = 0;    // of which the stub's
+  std::string stubMachine;   // the stub's, as stub_machine.h reads it
   size_t entries = 0;
 };
 
 PackResult packTree(const PackRequest& request);
-
-// Stored form of a relative path: components joined by backslashes. Empty when
-// the path cannot be stored (why in *reason): an empty component, one that
-// Windows cannot hold (a device name, or one ending in a dot or a blank, "."
-// and ".." among them), a backslash, a control or non-ASCII byte, or a
-// character Windows does not allow in names.
-std::string storedName(const std::string& relativePath, std::string* reason);
-
-// A stored name and whether it names a directory.
-struct StoredEntry {
-  std::string name;
-  bool directory;
-};
-
-// Windows takes names that differ only in case for the same name, so of two
-// such files one would replace the other, and a file could stand where
-// another entry needs a directory. Returns "A and B", the first two entries
-// whose names, or the directories on their paths, are equal apart from case
-// where at least one of the two is a file; empty when there are none.
-// Directories whose names differ only in case merge and lose nothing.
-std::string caseCollision(const std::vector<StoredEntry>& entries);
-
-// MS-DOS date and time of a moment, in local time; times before 1980 become
-// 1 January 1980 and after 2107 the last representable second.
-uint32_t dosDateTimeFromUnix(int64_t seconds);
 
 }  // namespace tvpack

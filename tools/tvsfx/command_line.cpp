@@ -32,7 +32,8 @@ std::string optionName(const OptionSpec& option) {
 // Reads the options and operands one argument at a time.
 class Parser {
  public:
-  Parser(const CommandSpec& spec, int argc, char** argv, std::map<std::string, std::string>& values,
+  Parser(const CommandSpec& spec, int argc, char** argv,
+         std::map<std::string, std::vector<std::string>>& values,
          std::vector<std::string>& operands)
       : spec_(spec), argc_(argc), argv_(argv), values_(values), operands_(operands) {}
 
@@ -102,10 +103,12 @@ class Parser {
   }
 
   bool store(const OptionSpec& option, const std::string& value, std::string& error) {
-    if (!values_.emplace(option.longName, value).second && option.valueName != nullptr) {
+    std::vector<std::string>& given = values_[option.longName];
+    if (!given.empty() && option.valueName != nullptr && !option.repeatable) {
       error = "option '" + optionName(option) + "' given twice";
       return false;
     }
+    if (given.empty() || option.repeatable) given.push_back(value);
     return true;
   }
 
@@ -113,7 +116,7 @@ class Parser {
   int argc_;
   char** argv_;
   int index_ = 1;
-  std::map<std::string, std::string>& values_;
+  std::map<std::string, std::vector<std::string>>& values_;
   std::vector<std::string>& operands_;
 };
 
@@ -132,7 +135,12 @@ std::string optionColumn(const OptionSpec& option) {
 
 std::string CommandLine::value(const std::string& longName, const std::string& fallback) const {
   const auto found = values_.find(longName);
-  return found == values_.end() ? fallback : found->second;
+  return found == values_.end() ? fallback : found->second.back();
+}
+
+std::vector<std::string> CommandLine::values(const std::string& longName) const {
+  const auto found = values_.find(longName);
+  return found == values_.end() ? std::vector<std::string>{} : found->second;
 }
 
 bool parseCommandLine(const CommandSpec& spec, int argc, char** argv, CommandLine& line,

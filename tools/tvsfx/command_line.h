@@ -3,7 +3,8 @@
 // argument and the help text all come from that description. Every command
 // takes -h/--help. Options: "-q", "-qf" (flags together), "-o OUT", "-oOUT",
 // "--level 3", "--level=3"; an option whose value may be left out takes it
-// only after "=" ("--setup", "--setup=x86_64"); "--" ends the options.
+// only after "=" ("--setup", "--setup=x86_64"); a repeatable one collects
+// its values ("--exclude A --exclude B"); "--" ends the options.
 #pragma once
 
 #include <map>
@@ -19,6 +20,7 @@ struct OptionSpec {
   const char* valueName;  // null: a flag without a value
   const char* help;
   bool valueOptional = false;  // long form only: "--name" alone, or "--name=VALUE"
+  bool repeatable = false;     // may be given more than once; every value is kept
 };
 
 struct CommandSpec {
@@ -35,11 +37,13 @@ class CommandLine {
   bool has(const std::string& longName) const { return values_.count(longName) != 0; }
   // The option's value, or fallback when it was not given.
   std::string value(const std::string& longName, const std::string& fallback = "") const;
+  // Every value of a repeatable option, in the order given.
+  std::vector<std::string> values(const std::string& longName) const;
   const std::vector<std::string>& operands() const { return operands_; }
 
  private:
   friend bool parseCommandLine(const CommandSpec&, int, char**, CommandLine&, std::string&);
-  std::map<std::string, std::string> values_;
+  std::map<std::string, std::vector<std::string>> values_;
   std::vector<std::string> operands_;
 };
 
