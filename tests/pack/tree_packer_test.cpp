@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,10 @@
 #include <vector>
 
 #include "pack/corpus.h"
+#include "pack/name_pattern.h"
+#include "pack/stored_name.h"
+#include "pack/stored_time.h"
+#include "pack/stub_machine.h"
 #include "pack/unpacked_archive.h"
 #include "temp_path.h"
 
@@ -61,7 +66,8 @@ class TreePacker : public ::testing::Test {
     return packTree(request);
   }
   // The packer refused with an error that holds message and left nothing at the output.
-  void expectRefused(const PackResult& result, const char* message, const std::string& what) {
+  void expectRefused(const PackResult& result, const std::string& message,
+                     const std::string& what) {
     EXPECT_FALSE(result.ok) << what;
     EXPECT_NE(result.error.find(message), std::string::npos) << what << ": " << result.error;
     EXPECT_EQ(namedAfterOutput(), std::vector<std::string>{}) << what;
@@ -172,13 +178,15 @@ TEST_F(TreePacker, RefusalsLeaveNoOutputBehind) {
     const char* name;
     const char* stub;
     const char* list;
-    const char* message;  // part of the error
+    std::string message;  // part of the error
   };
   const Case cases[] = {
       {"marker beyond 131,053", "big.exe", nullptr, "131,053"},
       {"marker at 1..6 is never found", "tiny.exe", nullptr, "fewer than 7"},
       {"name of 260 bytes", nullptr, "longname.txt", "259"},
-      {"unreadable file", nullptr, "missing.txt", "cannot read"},
+      {"missing file, with the system's reason", nullptr, "missing.txt",
+       "cannot read " + (root_ / "in" / "nope").string() + ": No such file or directory"},
+      {"missing list", nullptr, "absent-list.txt", "No such file or directory"},
       {"file listed twice", nullptr, "twice.txt", "twice"},
       {"missing stub", "absent.exe", nullptr, "cannot read"},
       {"stub with an archive start of its own", "fake.exe", nullptr, "look like an archive start"},
@@ -226,6 +234,212 @@ TEST_F(TreePacker, DirectoryWalkRefusesFilesThatDifferOnlyInCase) {
   expectRefused(pack({}), "README.TXT and readme.txt", "directory walk");
 }
 
+// Names of the entries the archive at out() holds, in archive order.
+std::vector<std::string> entryNames(const corpus::Bytes& image) {
+  std::vector<std::string> names;
+  for (const UnpackedEntry& entry : unpackArchive(image).entries) names.push_back(entry.name);
+  return names;
+}
+
+TEST_F(TreePacker, NamesAreStoredInTheBytesOfTheChosenCodePage) {
+  write(in("\xC3\x9C"
+           "bersicht.txt"),
+        corpus::text(100, 13));  // Übersicht.txt
+  write(in("Gr\xC3\xB6\xC3\x9F"
+           "en/Ma\xC3\x9F.txt"),
+        corpus::text(100, 14));  // Größen/Maß.txt
+  write(in("QVTX.EXE"), corpus::text(100, 15));
+  const struct {
+    int codePage;
+    std::vector<std::string> names;
+  } cases[] = {
+      {1252,
+       {"Gr\xF6\xDF"
+        "en\\Ma\xDF.txt",
+        "QVTX.EXE",
+        "\xDC"
+        "bersicht.txt"}},
+      {850,
+       {"Gr\x94\xE1"
+        "en\\Ma\xE1.txt",
+        "QVTX.EXE",
+        "\x9A"
+        "bersicht.txt"}},
+  };
+  for (const auto& c : cases) {
+    PackRequest request;
+    request.codePage = c.codePage;
+    const PackResult result = pack(request);
+    ASSERT_TRUE(result.ok) << c.codePage << ": " << result.error;
+    EXPECT_EQ(entryNames(read(out())), c.names) << c.codePage;
+  }
+}
+
+TEST_F(TreePacker, EveryNameTheCodePageCannotHoldIsNamedWithACodePageToTry) {
+  write(in("\xD0\x9C\xD0\xB8\xD1\x80.txt"), corpus::text(100, 16));    // Мир.txt
+  write(in("\xD0\x96\xD1\x83\xD0\xBA/a.txt"), corpus::text(100, 17));  // Жук/a.txt
+  write(in("plain.txt"), corpus::text(100, 18));
+  expectRefused(
+      pack({}),
+      "code page 1252 (Western European, Windows) cannot hold 2 names: "
+      "\"\xD0\x96\xD1\x83\xD0\xBA/a.txt\" (\xD0\x96), "
+      "\"\xD0\x9C\xD0\xB8\xD1\x80.txt\" (\xD0\x9C); try --codepage 1251 (Cyrillic, Windows)",
+      "Cyrillic names in 1252");
+  // With a German name beside them no code page holds them all.
+  write(in("\xC3\x9C"
+           "ber.txt"),
+        corpus::text(100, 19));
+  expectRefused(pack({}), "cannot hold 2 names", "German and Cyrillic in 1252");
+  PackRequest request;
+  request.codePage = 1251;
+  expectRefused(pack(request),
+                "code page 1251 (Cyrillic, Windows) cannot hold 1 name: \"\xC3\x9C"
+                "ber.txt\" "
+                "(\xC3\x9C); no code page tvsfx knows (1252, 1250, 1251, 1253, 1254, 1257, 437, "
+                "850) holds every name",
+                "German and Cyrillic in 1251");
+}
+
+TEST_F(TreePacker, NamesEqualApartFromCaseInTheCodePageAreRefused) {
+  write(in("\xC3\x84.txt"), corpus::text(100, 20));  // Ä.txt
+  write(in("\xC3\xA4.txt"), corpus::text(100, 21));  // ä.txt
+  write(root_ / "list.txt",
+        {0xC3, 0x84, '.', 't', 'x', 't', '\n', 0xC3, 0xA4, '.', 't', 'x', 't', '\n'});
+  PackRequest request;
+  request.fileList = (root_ / "list.txt").string();
+  expectRefused(pack(request),
+                "differ only in case, which Windows cannot hold side by side: "
+                "\xC3\x84.txt and \xC3\xA4.txt",
+                "Ä and ä");
+}
+
+TEST_F(TreePacker, ExcludePatternsAndListedFoldersChooseWhatGoesIn) {
+  for (const char* name : {"a.txt", "b.o", "src/c.c", "src/d.o", ".git/config", "objects/x.o",
+                           "docs/e.txt", "docs/.gitignore"}) {
+    write(in(name), corpus::text(50, 22));
+  }
+  write(root_ / "list.txt", {'.', '/', 'd', 'o', 'c',  's', '\n', '.', '/', '.', '/',
+                             's', 'r', 'c', '/', '\n', 'a', '.',  't', 'x', 't', '\n'});
+  const struct {
+    const char* what;
+    bool listed;
+    std::vector<std::string> names;
+  } cases[] = {
+      // A folder whose every file is left out stays as a folder.
+      {"walk", false, {"a.txt", "docs\\e.txt", "objects", "src\\c.c"}},
+      // Listed folders stand for what is under them, in the list's order.
+      {"list", true, {"docs\\e.txt", "src\\c.c", "a.txt"}},
+  };
+  for (const auto& c : cases) {
+    PackRequest request;
+    request.excludes = {"*.o"};
+    for (const char* pattern : versionControlPatterns()) request.excludes.push_back(pattern);
+    if (c.listed) request.fileList = (root_ / "list.txt").string();
+    const PackResult result = pack(request);
+    ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
+    EXPECT_EQ(entryNames(read(out())), c.names) << c.what;
+  }
+}
+
+TEST_F(TreePacker, WarningsAreToldOneLineEachAndStrictRefuses) {
+  const std::string deep = std::string(112, 'd') + "/" + std::string(112, 'e') + "/file.txt";
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"program at the top, any case", {"qvtx.exe", "doc.txt"}, {}},
+      {"no program",
+       {"bin/QVTX.EXE"},
+       {"no QVTX.EXE at the top of the folder: the program group's item would start nothing"}},
+      {"too long under the proposed target",
+       {"QVTX.EXE", deep},
+       {deep + ": 234 characters, too long to install under C:\\Program Files\\Tarnivole\\ "
+               "(259 characters in all)"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(in());
+    for (const std::string& file : c.files) write(in(file), corpus::text(10, 23));
+    std::vector<std::string> told;
+    PackRequest request;
+    request.warning = [&told](const std::string& warning) { told.push_back(warning); };
+    const PackResult result = pack(request);
+    EXPECT_TRUE(result.ok) << c.what << ": " << result.error;
+    EXPECT_EQ(told, c.warnings) << c.what;
+    fs::remove(out());
+    request.strict = true;
+    if (c.warnings.empty()) {
+      EXPECT_TRUE(pack(request).ok) << c.what;
+      fs::remove(out());
+    } else {
+      expectRefused(pack(request),
+                    c.warnings.size() == 1 ? "refused for the warning above" : "warnings above",
+                    c.what);
+    }
+  }
+}
+
+TEST_F(TreePacker, TimesOutsideTheFormatAreClampedWithAWarning) {
+  write(in("QVTX.EXE"), corpus::text(10, 24));
+  write(in("old.txt"), corpus::text(10, 25));
+  fs::last_write_time(in("old.txt"),
+                      fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 60));
+  std::vector<std::string> told;
+  PackRequest request;
+  request.warning = [&told](const std::string& warning) { told.push_back(warning); };
+  ASSERT_TRUE(pack(request).ok);
+  EXPECT_EQ(told, std::vector<std::string>{
+                      "old.txt: modified before 1980, stored as 1980-01-01 00:00:00"});
+  EXPECT_EQ(unpackArchive(read(out())).entries[1].dosDateTime, 0x00210000u);
+}
+
+// SOURCE_DATE_EPOCH: two copies of one tree, touched at different times after
+// the epoch, pack to the same bytes.
+TEST_F(TreePacker, TimesAfterTheNewestAreStoredAsItSoCopiesPackAlike) {
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  std::vector<corpus::Bytes> images;
+  for (int copy = 0; copy < 2; ++copy) {
+    fs::remove_all(in());
+    write(in("QVTX.EXE"), corpus::text(300, 26));
+    write(in("docs/readme.txt"), corpus::text(300, 27));
+    fs::create_directories(in("empty"));
+    for (const char* name : {"QVTX.EXE", "docs/readme.txt", "docs", "empty"}) {
+      fs::last_write_time(in(name), now - std::chrono::hours(copy == 0 ? 1 : 50));
+    }
+    PackRequest request;
+    request.newestTime =
+        std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::file_clock::to_sys(now - std::chrono::hours(100)).time_since_epoch())
+            .count();
+    ASSERT_TRUE(pack(request).ok);
+    images.push_back(read(out()));
+    fs::remove(out());
+  }
+  EXPECT_TRUE(images[0] == images[1]);
+  // Without the clamp the copies differ: the comparison can tell them apart.
+  fs::last_write_time(in("QVTX.EXE"), now);
+  ASSERT_TRUE(pack({}).ok);
+  EXPECT_FALSE(read(out()) == images[1]);
+}
+
+TEST(StubMachine, ReadFromThePeHeader) {
+  auto image = [](uint16_t machine, bool pe) {
+    corpus::Bytes bytes(0x100, 0);
+    bytes[0] = 'M', bytes[1] = 'Z', bytes[0x3C] = 0x80;
+    if (pe) bytes[0x80] = 'P', bytes[0x81] = 'E';
+    bytes[0x84] = machine & 0xFF, bytes[0x85] = machine >> 8;
+    return bytes;
+  };
+  EXPECT_EQ(stubMachine(image(0x014C, true)), "i686");
+  EXPECT_EQ(stubMachine(image(0x8664, true)), "x86_64");
+  EXPECT_EQ(stubMachine(image(0xAA64, true)), "machine 0xAA64");
+  EXPECT_EQ(stubMachine(image(0x014C, false)), "");
+  EXPECT_EQ(stubMachine(corpus::Bytes(5000, 0)), "");
+  corpus::Bytes cut = image(0x014C, true);
+  cut[0x3C] = 0xFE;  // the PE header would lie past the end
+  EXPECT_EQ(stubMachine(cut), "");
+}
+
 TEST(CaseCollision, FilesAndDirectoriesOfOneNameApartFromCase) {
   const struct {
     std::vector<StoredEntry> entries;
@@ -240,25 +454,39 @@ TEST(CaseCollision, FilesAndDirectoriesOfOneNameApartFromCase) {
       {{{"Lib\\a.h", false}, {"lib\\b.h", false}}, ""},
       {{{"Empty", true}, {"EMPTY\\x", false}}, ""},
       {{{"a.txt", false}, {"b.txt", false}, {"sub\\a.txt", false}}, ""},
+      // Compared as Windows compares them in the code page: Ä and ä.
+      {{{"\xC4.txt", false}, {"\xE4.txt", false}}, "\xC3\x84.txt and \xC3\xA4.txt"},
+      {{{"\xC4", true}, {"\xE4\\x", false}}, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(caseCollision(c.entries), c.collision) << c.entries.front().name;
+    EXPECT_EQ(caseCollision(c.entries, *tvcodepage::findCodePage(1252)), c.collision)
+        << c.entries.front().name;
   }
 }
 
 TEST(StoredName, JoinsWithBackslashesAndRefusesWhatCannotBeStored) {
   struct Case {
-    const char* relative;
-    const char* stored;  // "" when refused
+    const char* encoded;  // already in code page 1252
+    const char* stored;   // "" when refused
   };
   const Case cases[] = {
       {"a.txt", "a.txt"},
       {"dir/sub/f.dat", "dir\\sub\\f.dat"},
       {"with space/x", "with space\\x"},
+      {"\xDC"
+       "bersicht.txt",
+       "\xDC"
+       "bersicht.txt"},
+      {"Gr\xF6\xDF"
+       "en/Ma\xDF.txt",
+       "Gr\xF6\xDF"
+       "en\\Ma\xDF.txt"},
+      {"\x80 euro", "\x80 euro"},  // defined in 1252
       {"back\\slash", ""},
       {"colon:name", ""},
       {"tab\tname", ""},
-      {"caf\xC3\xA9", ""},
+      {"del\x7F", ""},
+      {"undefined\x81", ""},  // U+0081, a control character
       {"a//b", ""},
       {"../up", ""},
       {"./here", ""},
@@ -267,14 +495,18 @@ TEST(StoredName, JoinsWithBackslashesAndRefusesWhatCannotBeStored) {
       {"dir/com1.txt", ""},
       {"con .txt", ""},
       {"trailing./x", ""},
+      {"COM\xB9", ""},  // COM¹: Windows opens it as a device too
+      {"lpt\xB2.txt", ""},
+      {"COM\xB9x", "COM\xB9x"},
       {"NULL", "NULL"},
       {"COM10", "COM10"},
       {".hidden", ".hidden"},
   };
   for (const Case& c : cases) {
     std::string reason;
-    EXPECT_EQ(storedName(c.relative, &reason), c.stored) << c.relative;
-    EXPECT_EQ(reason.empty(), *c.stored != 0) << c.relative;
+    EXPECT_EQ(storedName(c.encoded, *tvcodepage::findCodePage(1252), &reason), c.stored)
+        << c.encoded;
+    EXPECT_EQ(reason.empty(), *c.stored != 0) << c.encoded;
   }
 }
 

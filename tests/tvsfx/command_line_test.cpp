@@ -16,7 +16,8 @@ const CommandSpec Spec = {"pack",
                            {'f', "force", nullptr, "force"},
                            {'q', "quiet", nullptr, "quiet"},
                            {0, "level", "N", "level"},
-                           {0, "setup", "MACHINE", "setup", true}},
+                           {0, "setup", "MACHINE", "setup", true},
+                           {0, "exclude", "PATTERN", "exclude", false, true}},
                           "Packs.",
                           "  0 packed\n"};
 
@@ -114,6 +115,26 @@ TEST(CommandLine, OptionalValueIsTakenOnlyAfterEquals) {
   const Parsed extra = parse({"-o", "a", "--setup", "i686", "dir"});
   EXPECT_FALSE(extra.ok);
   EXPECT_EQ(extra.error, "unexpected operand 'dir'");
+}
+
+TEST(CommandLine, RepeatableOptionKeepsEveryValueInOrder) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> excludes;
+  } cases[] = {
+      {{"-o", "a", "dir"}, {}},
+      {{"--exclude", "*.o", "-o", "a", "dir"}, {"*.o"}},
+      {{"--exclude", "*.o", "-o", "a", "--exclude=.git", "dir", "--exclude", "*.o"},
+       {"*.o", ".git", "*.o"}},
+  };
+  for (const auto& c : cases) {
+    const Parsed parsed = parse(c.arguments);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    ASSERT_TRUE(parsed.ok) << shown << ": " << parsed.error;
+    EXPECT_EQ(parsed.line.values("exclude"), c.excludes) << shown;
+    EXPECT_EQ(parsed.line.has("exclude"), !c.excludes.empty()) << shown;
+    EXPECT_EQ(parsed.line.operands(), std::vector<std::string>{"dir"}) << shown;
+  }
 }
 
 TEST(CommandLine, HelpIsTakenWithoutTheOperandsAndExplainsEveryOption) {

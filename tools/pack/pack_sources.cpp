@@ -8,6 +8,7 @@
 
 #include "pack/name_pattern.h"
 #include "pack/pack_failure.h"
+#include "pack/stored_name.h"
 
 namespace fs = std::filesystem;
 
@@ -87,19 +88,6 @@ std::string listedPath(std::string line) {
   return line == "." ? std::string() : line;
 }
 
-// False for a path with an empty, "." or ".." component, which could name
-// something outside root: refused before anything is looked up.
-bool staysBelowRoot(const std::string& relative) {
-  for (size_t start = 0; start <= relative.size();) {
-    size_t slash = relative.find('/', start);
-    if (slash == std::string::npos) slash = relative.size();
-    const std::string component = relative.substr(start, slash - start);
-    if (component.empty() || component == "." || component == "..") return false;
-    start = slash + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<SourcePath> walkFolder(const fs::path& root, const SourceSelection& selection) {
@@ -118,10 +106,8 @@ std::vector<SourcePath> readFileList(const fs::path& root, const std::string& li
   for (size_t group = 1; std::getline(list, line); ++group) {
     const std::string relative = listedPath(line);
     if (relative.empty() || pathExcluded(selection.excludes, relative)) continue;
-    if (!staysBelowRoot(relative)) {
-      throw PackFailure{"cannot store the name \"" + relative +
-                        "\": an empty, \".\" or \"..\" component"};
-    }
+    std::string unheld;  // told later, with every other name the code page cannot hold
+    checkedStoredName(relative, selection.codePage, &unheld);  // refused before it is looked up
     const fs::path path = root / pathOfUtf8(relative);
     std::error_code error;
     const fs::file_status status = fs::status(path, error);

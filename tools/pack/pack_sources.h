@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "codepage/code_page.h"
+
 namespace tvpack {
 
 struct SourcePath {
@@ -25,6 +27,7 @@ struct SourcePath {
 struct SourceSelection {
   std::vector<std::string> excludes;     // patterns, as name_pattern.h matches them
   std::set<std::filesystem::path> skip;  // files never packed (the output), canonical
+  const tvcodepage::CodePage& codePage;  // listed names are checked in it before they are looked up
 };
 
 // Every file under root, and every folder with nothing packed under it.

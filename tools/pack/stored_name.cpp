@@ -5,7 +5,10 @@
 #include <cstring>
 #include <map>
 
+#include "archive/archive_format.h"
+#include "codepage/utf8.h"
 #include "install/entry_name.h"
+#include "pack/pack_failure.h"
 
 namespace tvpack {
 namespace {
@@ -68,6 +71,41 @@ std::string storedName(const std::string& encodedPath, const CodePage& page, std
     start = slash + 1;
   }
   return name;
+}
+
+std::string checkedStoredName(const std::string& relative, const CodePage& page,
+                              std::string* unheld) {
+  tvcodepage::Encoded encoded = tvcodepage::encodeFromUtf8(page, relative);
+  if (!encoded.ok) {
+    *unheld = encoded.unheld;
+    return {};
+  }
+  std::string reason;
+  std::string name = storedName(encoded.bytes, page, &reason);
+  if (name.empty()) {
+    throw PackFailure{"cannot store the name \"" + shownText(relative) + "\": " + reason};
+  }
+  if (name.size() > MaxNameLength) {
+    throw PackFailure{"name longer than 259 bytes: " + shownText(relative)};
+  }
+  return name;
+}
+
+std::string shownText(const std::string& text) {
+  std::string out;
+  for (size_t position = 0; position < text.size();) {
+    const size_t start = position;
+    const std::optional<char32_t> character = tvcodepage::nextUtf8Character(text, &position);
+    if (character && !isControl(*character)) {
+      out.append(text, start, position - start);
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[start]));
+    out += escaped;
+    position = start + 1;
+  }
+  return out;
 }
 
 std::string caseCollision(const std::vector<StoredEntry>& entries, const CodePage& page) {

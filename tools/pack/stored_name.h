@@ -20,6 +20,16 @@ namespace tvpack {
 std::string storedName(const std::string& encodedPath, const tvcodepage::CodePage& page,
                        std::string* reason);
 
+// The stored name of a relative path as read (UTF-8, '/' between names).
+// Empty, with the first character the code page cannot hold in *unheld, when
+// it cannot hold the name; throws PackFailure when the name cannot be stored
+// (storedName's reasons) or is longer than the format's 259 bytes.
+std::string checkedStoredName(const std::string& relative, const tvcodepage::CodePage& page,
+                              std::string* unheld);
+
+// Text for a message: bytes that are not UTF-8, and control characters, as \xNN.
+std::string shownText(const std::string& text);
+
 // A stored name and whether it names a directory.
 struct StoredEntry {
   std::string name;

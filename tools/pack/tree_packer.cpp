@@ -18,7 +18,6 @@
 #include "archive/archive_search.h"
 #include "archive/checksum.h"
 #include "archive/stream_ops.h"
-#include "codepage/utf8.h"
 #include "pack/archive_builder.h"
 #include "pack/block_writer.h"
 #include "pack/chain_encoder.h"
@@ -62,24 +61,6 @@ constexpr char ProgramFileName[] = "QVTX.EXE";
 constexpr char ProposedTarget[] = "C:\\Program Files\\Tarnivole\\";
 constexpr size_t MaxPathCharacters = 259;
 
-// Text for a message: bytes that are not UTF-8 and control characters as \xNN.
-std::string shown(const std::string& text) {
-  std::string out;
-  for (size_t position = 0; position < text.size();) {
-    const size_t start = position;
-    const std::optional<char32_t> character = tvcodepage::nextUtf8Character(text, &position);
-    if (character && *character >= 0x20 && *character != 0x7F) {
-      out.append(text, start, position - start);
-      continue;
-    }
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[start]));
-    out += escaped;
-    position = start + 1;
-  }
-  return out;
-}
-
 uint32_t attributesOf(const fs::path& path, bool directory) {
   fs::perms perms = fs::status(path).permissions();
   uint32_t attributes = directory ? AttributeDirectory : AttributeArchive;
@@ -105,56 +86,41 @@ const tvcodepage::CodePage* pageHoldingAll(const std::vector<SourcePath>& paths)
   return nullptr;
 }
 
-// The names in the code page; refuses the pack naming every name it cannot
-// hold, with a code page that holds them all when there is one.
-std::vector<std::string> encodedNames(const std::vector<SourcePath>& paths,
-                                      const tvcodepage::CodePage& page) {
-  std::vector<std::string> names;
-  std::map<std::string, std::string> unheld;  // by the name as read: the first character not held
-  for (const SourcePath& path : paths) {
-    tvcodepage::Encoded encoded = tvcodepage::encodeFromUtf8(page, path.relative);
-    if (!encoded.ok) unheld.emplace(path.relative, encoded.unheld);
-    names.push_back(std::move(encoded.bytes));
-  }
-  if (unheld.empty()) return names;
-  std::string list;
-  for (const auto& [name, character] : unheld) {
-    list += (list.empty() ? "\"" : ", \"") + shown(name) + "\" (" + shown(character) + ")";
-  }
-  const size_t unheldCount = unheld.size();
-  std::string message = "code page " + std::to_string(page.number) + " (" + page.description +
-                        ") cannot hold " + std::to_string(unheldCount) +
-                        (unheldCount == 1 ? " name: " : " names: ") + list;
-  if (const tvcodepage::CodePage* other = pageHoldingAll(paths)) {
-    message +=
-        "; try --codepage " + std::to_string(other->number) + " (" + other->description + ")";
-  } else {
-    message += "; no code page tvsfx knows (" + tvcodepage::codePageNumbers() +
-               ") holds every name: rename them (names are read as UTF-8)";
-  }
-  throw Failure{message};
-}
-
-// The entries with their stored names, checked, in packing order.
+// The entries with their stored names, checked, in packing order. Refuses
+// the pack naming every name the code page cannot hold, with a code page that
+// holds them all when there is one.
 std::vector<Source> storedSources(const std::vector<SourcePath>& paths,
                                   const tvcodepage::CodePage& page, bool listed) {
-  const std::vector<std::string> encoded = encodedNames(paths, page);
   std::vector<Source> sources;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    std::string reason;
+  std::map<std::string, std::string> unheld;  // by the name as read: the first character not held
+  for (const SourcePath& path : paths) {
+    std::string character;
     Source source;
-    source.name = storedName(encoded[i], page, &reason);
-    if (source.name.empty()) {
-      throw Failure{"cannot store the name \"" + shown(paths[i].relative) + "\": " + reason};
-    }
-    if (source.name.size() > MaxNameLength) {
-      throw Failure{"name longer than 259 bytes: " + shown(paths[i].relative)};
-    }
-    source.relative = paths[i].relative;
-    source.path = paths[i].path;
-    source.directory = paths[i].directory;
-    source.group = paths[i].group;
+    source.name = checkedStoredName(path.relative, page, &character);
+    if (source.name.empty()) unheld.emplace(path.relative, character);
+    source.relative = path.relative;
+    source.path = path.path;
+    source.directory = path.directory;
+    source.group = path.group;
     sources.push_back(std::move(source));
+  }
+  if (!unheld.empty()) {
+    std::string list;
+    for (const auto& [name, character] : unheld) {
+      list +=
+          (list.empty() ? "\"" : ", \"") + shownText(name) + "\" (" + shownText(character) + ")";
+    }
+    std::string message = "code page " + std::to_string(page.number) + " (" + page.description +
+                          ") cannot hold " + std::to_string(unheld.size()) +
+                          (unheld.size() == 1 ? " name: " : " names: ") + list;
+    if (const tvcodepage::CodePage* other = pageHoldingAll(paths)) {
+      message +=
+          "; try --codepage " + std::to_string(other->number) + " (" + other->description + ")";
+    } else {
+      message += "; no code page tvsfx knows (" + tvcodepage::codePageNumbers() +
+                 ") holds every name: rename them (names are read as UTF-8)";
+    }
+    throw Failure{message};
   }
   std::stable_sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) {
     return a.group != b.group ? a.group < b.group : a.name < b.name;
@@ -162,7 +128,7 @@ std::vector<Source> storedSources(const std::vector<SourcePath>& paths,
   std::set<std::string> seen;
   for (const Source& source : sources) {
     if (listed && !seen.insert(source.name).second) {
-      throw Failure{"listed twice: " + shown(source.relative)};
+      throw Failure{"listed twice: " + shownText(source.relative)};
     }
   }
   std::vector<StoredEntry> stored;
@@ -170,7 +136,7 @@ std::vector<Source> storedSources(const std::vector<SourcePath>& paths,
   const std::string collision = caseCollision(stored, page);
   if (!collision.empty()) {
     throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
-                  shown(collision)};
+                  shownText(collision)};
   }
   return sources;
 }
@@ -190,7 +156,7 @@ void readFileFacts(std::vector<Source>& sources, std::optional<int64_t> newestTi
     const StoredTime time = storedTime(modificationTimeOf(source.path), newestTime);
     source.dosDateTime = time.dosDateTime;
     if (!time.clamped.empty()) {
-      warnings.push_back(shown(source.relative) + ": modified " + time.clamped);
+      warnings.push_back(shownText(source.relative) + ": modified " + time.clamped);
     }
     source.attributes = attributesOf(source.path, source.directory);
   }
@@ -209,7 +175,7 @@ void addNameWarnings(const std::vector<Source>& sources, const tvcodepage::CodeP
   const size_t room = MaxPathCharacters - (sizeof ProposedTarget - 1);
   for (const Source& source : sources) {
     if (source.name.size() > room) {
-      warnings.push_back(shown(source.relative) + ": " + std::to_string(source.name.size()) +
+      warnings.push_back(shownText(source.relative) + ": " + std::to_string(source.name.size()) +
                          " characters, too long to install under " + ProposedTarget + " (" +
                          std::to_string(MaxPathCharacters) + " characters in all)");
     }
@@ -426,7 +392,8 @@ PackResult packTree(const PackRequest& request) {
     TemporaryFile temporary(request.output);
     const SourceSelection selection{
         request.excludes,
-        {fs::weakly_canonical(request.output), fs::weakly_canonical(temporary.path())}};
+        {fs::weakly_canonical(request.output), fs::weakly_canonical(temporary.path())},
+        *page};
     Output out(temporary);
     std::vector<Source> sources =
         storedSources(request.fileList ? readFileList(root, *request.fileList, selection)
