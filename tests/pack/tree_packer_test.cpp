@@ -37,7 +37,11 @@ class TreePacker : public ::testing::Test {
     fs::permissions(root_ / "in" / "b.txt", fs::perms::owner_all, ignored);
     fs::remove_all(root_, ignored);
   }
-  fs::path in(const std::string& relative = "") const { return root_ / "in" / relative; }
+  // A path below the packed folder from UTF-8 (as the packer reads names on
+  // every system; a plain string would be the ANSI code page on Windows).
+  fs::path in(const std::string& relative = "") const {
+    return root_ / "in" / fs::path(std::u8string(relative.begin(), relative.end()));
+  }
   std::string out() const { return (root_ / "out.exe").string(); }
   void write(const fs::path& path, const corpus::Bytes& bytes) {
     fs::create_directories(path.parent_path());
@@ -342,7 +346,6 @@ TEST_F(TreePacker, ExcludePatternsAndListedFoldersChooseWhatGoesIn) {
 }
 
 TEST_F(TreePacker, WarningsAreToldOneLineEachAndStrictRefuses) {
-  const std::string deep = std::string(112, 'd') + "/" + std::string(112, 'e') + "/file.txt";
   const struct {
     const char* what;
     std::vector<std::string> files;
@@ -352,10 +355,6 @@ TEST_F(TreePacker, WarningsAreToldOneLineEachAndStrictRefuses) {
       {"no program",
        {"bin/QVTX.EXE"},
        {"no QVTX.EXE at the top of the folder: the program group's item would start nothing"}},
-      {"too long under the proposed target",
-       {"QVTX.EXE", deep},
-       {deep + ": 234 characters, too long to install under C:\\Program Files\\Tarnivole\\ "
-               "(259 characters in all)"}},
   };
   for (const auto& c : cases) {
     fs::remove_all(in());
@@ -372,11 +371,26 @@ TEST_F(TreePacker, WarningsAreToldOneLineEachAndStrictRefuses) {
       EXPECT_TRUE(pack(request).ok) << c.what;
       fs::remove(out());
     } else {
-      expectRefused(pack(request),
-                    c.warnings.size() == 1 ? "refused for the warning above" : "warnings above",
-                    c.what);
+      expectRefused(pack(request), "refused for the warning above (strict)", c.what);
     }
   }
+}
+
+TEST_F(TreePacker, PathsTooLongForTheProposedTargetAreWarnedAbout) {
+  // 232 characters fit under C:\Program Files\Tarnivole\ (27), 233 do not.
+  const std::string fits = std::string(112, 'd') + "/" + std::string(110, 'e') + "/file.txt";
+  const std::string tooLong = std::string(112, 'd') + "/" + std::string(111, 'f') + "/file.txt";
+  write(in("QVTX.EXE"), corpus::text(10, 23));
+  write(in(fits), corpus::text(10, 23));
+  write(in(tooLong), corpus::text(10, 23));
+  if (!fs::exists(in(tooLong))) GTEST_SKIP() << "the file system takes no path this long";
+  std::vector<std::string> told;
+  PackRequest request;
+  request.warning = [&told](const std::string& warning) { told.push_back(warning); };
+  EXPECT_TRUE(pack(request).ok);
+  EXPECT_EQ(told, std::vector<std::string>{tooLong + ": 233 characters, too long to install under "
+                                                     "C:\\Program Files\\Tarnivole\\ (259 "
+                                                     "characters in all)"});
 }
 
 TEST_F(TreePacker, TimesOutsideTheFormatAreClampedWithAWarning) {

@@ -51,15 +51,13 @@ struct Source {
   uint32_t attributes = 0;
 };
 
-using Failure = PackFailure;
-
 // The program group's item starts this file at the top of the target
 // (src/shell/program_group.cpp).
 constexpr char ProgramFileName[] = "QVTX.EXE";
-// The target the setup program proposes on an English Windows, and the
-// longest path Windows' ANSI file calls take (MAX_PATH less its NUL).
+// The target the setup program proposes on an English Windows. A whole
+// installed path, target and stored name, has at most MaxNameLength
+// characters, as every path the installation makes lives in a 260-byte buffer.
 constexpr char ProposedTarget[] = "C:\\Program Files\\Tarnivole\\";
-constexpr size_t MaxPathCharacters = 259;
 
 uint32_t attributesOf(const fs::path& path, bool directory) {
   fs::perms perms = fs::status(path).permissions();
@@ -120,7 +118,7 @@ std::vector<Source> storedSources(const std::vector<SourcePath>& paths,
       message += "; no code page tvsfx knows (" + tvcodepage::codePageNumbers() +
                  ") holds every name: rename them (names are read as UTF-8)";
     }
-    throw Failure{message};
+    throw PackFailure{message};
   }
   std::stable_sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) {
     return a.group != b.group ? a.group < b.group : a.name < b.name;
@@ -128,15 +126,15 @@ std::vector<Source> storedSources(const std::vector<SourcePath>& paths,
   std::set<std::string> seen;
   for (const Source& source : sources) {
     if (listed && !seen.insert(source.name).second) {
-      throw Failure{"listed twice: " + shownText(source.relative)};
+      throw PackFailure{"listed twice: " + shownText(source.relative)};
     }
   }
   std::vector<StoredEntry> stored;
   for (const Source& source : sources) stored.push_back({source.name, source.directory});
   const std::string collision = caseCollision(stored, page);
   if (!collision.empty()) {
-    throw Failure{"names that differ only in case, which Windows cannot hold side by side: " +
-                  shownText(collision)};
+    throw PackFailure{"names that differ only in case, which Windows cannot hold side by side: " +
+                      shownText(collision)};
   }
   return sources;
 }
@@ -148,9 +146,9 @@ void readFileFacts(std::vector<Source>& sources, std::optional<int64_t> newestTi
     std::error_code error;
     if (!source.directory) {
       source.size = fs::file_size(source.path, error);
-      if (error) throw Failure{"cannot read " + source.path.string() + ": " + error.message()};
+      if (error) throw PackFailure{"cannot read " + source.path.string() + ": " + error.message()};
       if (source.size > MaxFileBytes) {
-        throw Failure{"file of 2 GB or more, beyond the format: " + source.path.string()};
+        throw PackFailure{"file of 2 GB or more, beyond the format: " + source.path.string()};
       }
     }
     const StoredTime time = storedTime(modificationTimeOf(source.path), newestTime);
@@ -172,12 +170,12 @@ void addNameWarnings(const std::vector<Source>& sources, const tvcodepage::CodeP
     warnings.push_back(std::string("no ") + ProgramFileName +
                        " at the top of the folder: the program group's item would start nothing");
   }
-  const size_t room = MaxPathCharacters - (sizeof ProposedTarget - 1);
+  const size_t room = MaxNameLength - (sizeof ProposedTarget - 1);
   for (const Source& source : sources) {
     if (source.name.size() > room) {
       warnings.push_back(shownText(source.relative) + ": " + std::to_string(source.name.size()) +
                          " characters, too long to install under " + ProposedTarget + " (" +
-                         std::to_string(MaxPathCharacters) + " characters in all)");
+                         std::to_string(MaxNameLength) + " characters in all)");
     }
   }
 }
@@ -186,13 +184,13 @@ void addNameWarnings(const std::vector<Source>& sources, const tvcodepage::CodeP
 class Output {
  public:
   explicit Output(TemporaryFile& temporary) : temporary_(temporary), file_(temporary.stream()) {
-    if (!file_) throw Failure{temporary.error()};
+    if (!file_) throw PackFailure{temporary.error()};
   }
   void write(const uint8_t* bytes, size_t count) {
     written_ += count;
-    if (written_ > MaxFileBytes) throw Failure{"archive of 2 GB or more, beyond the format"};
+    if (written_ > MaxFileBytes) throw PackFailure{"archive of 2 GB or more, beyond the format"};
     if (count != 0 && std::fwrite(bytes, 1, count, file_) != count) {
-      throw Failure{"cannot write the output"};
+      throw PackFailure{"cannot write the output"};
     }
   }
   void write(const Bytes& bytes) { write(bytes.data(), bytes.size()); }
@@ -201,11 +199,11 @@ class Output {
     if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
         std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
         std::fseek(file_, 0, SEEK_END) != 0) {
-      throw Failure{"cannot write the output"};
+      throw PackFailure{"cannot write the output"};
     }
   }
   void close() {
-    if (!temporary_.close()) throw Failure{"cannot write the output"};
+    if (!temporary_.close()) throw PackFailure{"cannot write the output"};
   }
   uint64_t written() const { return written_; }
 
@@ -217,16 +215,16 @@ class Output {
 
 Bytes readWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure{"cannot read " + path};
+  if (!in) throw PackFailure{"cannot read " + path};
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure{"cannot read " + path};
+  if (in.bad()) throw PackFailure{"cannot read " + path};
   return bytes;
 }
 
 // Where the setup program's search finds the archive in the written file.
 int32_t foundMarkerOffset(const std::string& path) {
   ArchiveContext* context = allocArchiveContext();
-  if (context == nullptr) throw Failure{"out of memory"};
+  if (context == nullptr) throw PackFailure{"out of memory"};
   int32_t offset = -1;
   context->archiveStream = openShared(path.c_str(), "rb", ShareDenyWrite);
   if (context->archiveStream != nullptr && openArchive(context) != KindNotFound) {
@@ -240,7 +238,7 @@ int32_t foundMarkerOffset(const std::string& path) {
 class CrcTable {
  public:
   CrcTable() : context_(allocArchiveContext()) {
-    if (context_ == nullptr) throw Failure{"out of memory"};
+    if (context_ == nullptr) throw PackFailure{"out of memory"};
   }
   ~CrcTable() { freeAndClear(context_); }
   uint32_t update(uint32_t value, const uint8_t* bytes, size_t count) const {
@@ -337,19 +335,21 @@ void packInto(const PackRequest& request, const std::vector<Source>& sources, co
     }
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(source.path.string().c_str(), "rb"),
                                                std::fclose);
-    if (!file) throw Failure{"cannot read " + source.path.string() + ": " + std::strerror(errno)};
+    if (!file)
+      throw PackFailure{"cannot read " + source.path.string() + ": " + std::strerror(errno)};
     uint64_t size = 0;
     uint32_t value = 0xFFFFFFFF;
     size_t got;
     while ((got = std::fread(piece.data(), 1, piece.size(), file.get())) > 0) {
       size += got;
-      if (size > MaxFileBytes) throw Failure{"file grew to 2 GB or more: " + source.path.string()};
+      if (size > MaxFileBytes)
+        throw PackFailure{"file grew to 2 GB or more: " + source.path.string()};
       value = crc.update(value, piece.data(), got);
       chain->addData(piece.data(), got);
       progress.bytesDone += got;
       if (request.progress) request.progress(progress);
     }
-    if (std::ferror(file.get())) throw Failure{"cannot read " + source.path.string()};
+    if (std::ferror(file.get())) throw PackFailure{"cannot read " + source.path.string()};
     read[i] = {static_cast<uint32_t>(size), ~value};
     result.inputBytes += size;
     chain->endEntry();
@@ -372,22 +372,22 @@ PackResult packTree(const PackRequest& request) {
   PackResult result;
   try {
     fs::path root(request.directory);
-    if (!fs::is_directory(root)) throw Failure{"not a directory: " + request.directory};
+    if (!fs::is_directory(root)) throw PackFailure{"not a directory: " + request.directory};
     Bytes stub = request.stubBytes.value_or(Bytes{});
     if (request.stub) stub = readWhole(*request.stub);
     if (request.stub || request.stubBytes) {
       if (stub.size() > static_cast<size_t>(LastMarkerOffset)) {
-        throw Failure{"stub of " + std::to_string(stub.size()) +
-                      " bytes: the archive must start within the first 131,053 bytes"};
+        throw PackFailure{"stub of " + std::to_string(stub.size()) +
+                          " bytes: the archive must start within the first 131,053 bytes"};
       }
       if (!stub.empty() && stub.size() < FirstSearchedOffset) {
-        throw Failure{"stub of fewer than 7 bytes: an archive there is never found"};
+        throw PackFailure{"stub of fewer than 7 bytes: an archive there is never found"};
       }
     }
     const tvcodepage::CodePage* page = tvcodepage::findCodePage(request.codePage);
     if (page == nullptr) {
-      throw Failure{"no table for code page " + std::to_string(request.codePage) + " (there are " +
-                    tvcodepage::codePageNumbers() + ")"};
+      throw PackFailure{"no table for code page " + std::to_string(request.codePage) +
+                        " (there are " + tvcodepage::codePageNumbers() + ")"};
     }
     TemporaryFile temporary(request.output);
     const SourceSelection selection{
@@ -406,10 +406,10 @@ PackResult packTree(const PackRequest& request) {
       if (request.warning) request.warning(warning);
     }
     if (request.strict && !warnings.empty()) {
-      throw Failure{"refused for the " +
-                    (warnings.size() == 1 ? std::string("warning")
-                                          : std::to_string(warnings.size()) + " warnings") +
-                    " above (strict)"};
+      throw PackFailure{"refused for the " +
+                        (warnings.size() == 1 ? std::string("warning")
+                                              : std::to_string(warnings.size()) + " warnings") +
+                        " above (strict)"};
     }
     result.entries = sources.size();
     result.stubBytes = stub.size();
@@ -418,11 +418,11 @@ PackResult packTree(const PackRequest& request) {
     out.close();
     result.outputBytes = out.written();
     if (foundMarkerOffset(temporary.path()) != static_cast<int32_t>(stub.size())) {
-      throw Failure{"the stub holds bytes that look like an archive start before the archive"};
+      throw PackFailure{"the stub holds bytes that look like an archive start before the archive"};
     }
-    if (!temporary.moveOnto(request.output)) throw Failure{temporary.error()};
+    if (!temporary.moveOnto(request.output)) throw PackFailure{temporary.error()};
     result.ok = true;
-  } catch (const Failure& failure) {
+  } catch (const PackFailure& failure) {
     result.error = failure.message;
   } catch (const fs::filesystem_error& failure) {
     result.error = failure.what();
