@@ -29,7 +29,7 @@ std::string reasonOf(std::error_code error) {
   return error.message();
 }
 
-// Adds what lies under folder (relative to root as prefix) to sources: every
+// Adds what lies under folder (root itself or a folder below it) to sources: every
 // file and every folder with nothing packed under it.
 void addFolder(const fs::path& root, const fs::path& folder, const SourceSelection& selection,
                size_t group, std::vector<SourcePath>& sources) {
@@ -59,22 +59,19 @@ void addFolder(const fs::path& root, const fs::path& folder, const SourceSelecti
       throw PackFailure{"not a regular file: " + path.string()};
     }
   }
-  // Folders hold something when a packed path starts with their name and '/'.
+  // A folder holds something packed when a file or another folder lies under
+  // it (that folder is then packed, or something under it is).
   std::set<std::string> filled;
-  for (size_t i = first; i < sources.size(); ++i) {
-    const std::string& relative = sources[i].relative;
+  auto fill = [&filled](const std::string& relative) {
     for (size_t slash = relative.find('/'); slash != std::string::npos;
          slash = relative.find('/', slash + 1)) {
       filled.insert(relative.substr(0, slash));
     }
-  }
-  for (const SourcePath& candidate : folders) {
-    bool holdsFolder = std::any_of(folders.begin(), folders.end(), [&](const SourcePath& other) {
-      return other.relative.size() > candidate.relative.size() &&
-             other.relative.compare(0, candidate.relative.size() + 1, candidate.relative + "/") ==
-                 0;
-    });
-    if (filled.count(candidate.relative) == 0 && !holdsFolder) sources.push_back(candidate);
+  };
+  for (size_t i = first; i < sources.size(); ++i) fill(sources[i].relative);
+  for (const SourcePath& folder : folders) fill(folder.relative);
+  for (const SourcePath& folder : folders) {
+    if (filled.count(folder.relative) == 0) sources.push_back(folder);
   }
 }
 
