@@ -387,17 +387,24 @@ TEST_F(TreePacker, PathsTooLongForTheProposedTargetAreWarnedAbout) {
   std::vector<std::string> told;
   PackRequest request;
   request.warning = [&told](const std::string& warning) { told.push_back(warning); };
-  EXPECT_TRUE(pack(request).ok);
+  const PackResult result = pack(request);
+  if (!result.ok) {
+    // Where the system walks no path this long (Windows without long paths,
+    // here below a temporary folder), the walk fails; it never loses files.
+    EXPECT_NE(result.error.find("cannot read a directory under"), std::string::npos)
+        << result.error;
+    GTEST_SKIP() << result.error;
+  }
   EXPECT_EQ(told, std::vector<std::string>{tooLong + ": 233 characters, too long to install under "
                                                      "C:\\Program Files\\Tarnivole\\ (259 "
                                                      "characters in all)"});
 }
 
 TEST_F(TreePacker, TimesOutsideTheFormatAreClampedWithAWarning) {
+  using namespace std::chrono;
   write(in("QVTX.EXE"), corpus::text(10, 24));
   write(in("old.txt"), corpus::text(10, 25));
-  fs::last_write_time(in("old.txt"),
-                      fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 60));
+  fs::last_write_time(in("old.txt"), file_clock::from_sys(sys_seconds{sys_days{1975y / June / 1}}));
   std::vector<std::string> told;
   PackRequest request;
   request.warning = [&told](const std::string& warning) { told.push_back(warning); };
@@ -417,7 +424,8 @@ TEST_F(TreePacker, TimesAfterTheNewestAreStoredAsItSoCopiesPackAlike) {
     write(in("QVTX.EXE"), corpus::text(300, 26));
     write(in("docs/readme.txt"), corpus::text(300, 27));
     fs::create_directories(in("empty"));
-    for (const char* name : {"QVTX.EXE", "docs/readme.txt", "docs", "empty"}) {
+    // The folders were made now, after the newest time too.
+    for (const char* name : {"QVTX.EXE", "docs/readme.txt"}) {
       fs::last_write_time(in(name), now - std::chrono::hours(copy == 0 ? 1 : 50));
     }
     PackRequest request;

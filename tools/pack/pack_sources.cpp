@@ -59,6 +59,10 @@ void addFolder(const fs::path& root, const fs::path& folder, const SourceSelecti
       throw PackFailure{"not a regular file: " + path.string()};
     }
   }
+  // The step that fails may also be the one that ends the walk.
+  if (error) {
+    throw PackFailure{"cannot read a directory under " + folder.string() + ": " + error.message()};
+  }
   // A folder holds something packed when a file or another folder lies under
   // it (that folder is then packed, or something under it is).
   std::set<std::string> filled;

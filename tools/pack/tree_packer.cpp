@@ -333,23 +333,26 @@ void packInto(const PackRequest& request, const std::vector<Source>& sources, co
     } else {
       chain->beginEntry();
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(source.path.string().c_str(), "rb"),
-                                               std::fclose);
-    if (!file)
+    // Opened by its path object: on Windows that keeps the name in UTF-16,
+    // where a narrow path would pass through the ANSI code page.
+    std::ifstream file(source.path, std::ios::binary);
+    if (!file) {
       throw PackFailure{"cannot read " + source.path.string() + ": " + std::strerror(errno)};
+    }
     uint64_t size = 0;
     uint32_t value = 0xFFFFFFFF;
-    size_t got;
-    while ((got = std::fread(piece.data(), 1, piece.size(), file.get())) > 0) {
+    while (file.read(reinterpret_cast<char*>(piece.data()), piece.size()) || file.gcount() > 0) {
+      const size_t got = static_cast<size_t>(file.gcount());
       size += got;
-      if (size > MaxFileBytes)
+      if (size > MaxFileBytes) {
         throw PackFailure{"file grew to 2 GB or more: " + source.path.string()};
+      }
       value = crc.update(value, piece.data(), got);
       chain->addData(piece.data(), got);
       progress.bytesDone += got;
       if (request.progress) request.progress(progress);
     }
-    if (std::ferror(file.get())) throw PackFailure{"cannot read " + source.path.string()};
+    if (file.bad()) throw PackFailure{"cannot read " + source.path.string()};
     read[i] = {static_cast<uint32_t>(size), ~value};
     result.inputBytes += size;
     chain->endEntry();
