@@ -1,8 +1,28 @@
-# The setup program's own code is plain C-style C++: no exceptions, no RTTI and
-# no C++ runtime, so the stub links against the C runtime and Win32 only.
-function(tv_system_library name)
-  add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
-                         $<$<CONFIG:Release,MinSizeRel>:-ffunction-sections -fdata-sections>)
+# Libraries by layer. Each library exports one include root of its own in the
+# build tree, holding just a link named after its folder, so "archive/x.h"
+# resolves only for code that links tv_archive: a library sees the headers of
+# the layers it links and no others. scripts/check-layers names the allowed
+# directions and fails on any include against them.
+#
+#   tv_layer_library(NAME DIR [INTERFACE] [SYSTEM] [SOURCES ...])
+#
+# SYSTEM marks the setup program's own code: plain C-style C++ with no
+# exceptions, no RTTI and no C++ runtime, so the stub links against the C
+# runtime and Win32 only.
+function(tv_layer_library name dir)
+  cmake_parse_arguments(L "INTERFACE;SYSTEM" "" "SOURCES" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${dir} SYMBOLIC)
+  if(L_INTERFACE)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${root})
+    return()
+  endif()
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${root})
+  if(L_SYSTEM)
+    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
+                           $<$<CONFIG:Release,MinSizeRel>:-ffunction-sections -fdata-sections>)
+  endif()
 endfunction()

@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "archive/archive_context.h"
-#include "archive/archive_search.h"
-#include "archive/entry_walk.h"
-#include "archive/stream_ops.h"
+#include "archive/entry_cursor.h"
+#include "platform/stream_ops.h"
 
 namespace {
 
@@ -23,22 +21,20 @@ struct Cut {
 };
 
 // The sizes one walk over the open archive finds beyond the budget.
-std::vector<Cut> cutsOf(ArchiveContext* context, uint32_t budget) {
+std::vector<Cut> cutsOf(ArchiveReader* reader, uint32_t budget) {
   std::vector<Cut> cuts;
-  seekStream(context->archiveStream, 0, SeekFromStart);
-  if (openArchive(context) == KindNotFound) return cuts;
-  skipArchiveHeaderRest(context);
+  seekStream(reader->archiveStream, 0, SeekFromStart);
+  if (!findArchive(reader)) return cuts;
   uint32_t left = budget;
-  while (walkToNextEntry(context) > 0) {
-    const int32_t declared = static_cast<int32_t>(context->entryHeader.uncompressedSize);
+  while (nextEntry(reader)) {
+    const int32_t declared = static_cast<int32_t>(reader->entryHeader.uncompressedSize);
     if (declared > 0) {
       const uint32_t allowed = std::min(static_cast<uint32_t>(declared), left);
       if (allowed < static_cast<uint32_t>(declared)) {
-        cuts.push_back({context->blockPosition + UnpackedSizeOffset, allowed});
+        cuts.push_back({reader->blockPosition + UnpackedSizeOffset, allowed});
       }
       left -= allowed;
     }
-    seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
   }
   return cuts;
 }
@@ -65,19 +61,18 @@ bool writeCuts(FILE* file, const std::vector<Cut>& cuts) {
 }  // namespace
 
 bool capDeclaredSizes(const char* path, uint32_t budget) {
-  ArchiveContext* context = allocArchiveContext();
-  if (context == nullptr) return false;
-  context->archiveStream = openShared(path, "r+b", ShareDenyNone);
+  ArchiveReader reader = {};
+  // Opened for writing too, so the cuts go into the same file the walk reads.
+  reader.archiveStream = openShared(path, "r+b", ShareDenyNone);
   bool settled = false;
-  for (int walk = 0; walk < MaxWalks && context->archiveStream != nullptr; ++walk) {
-    const std::vector<Cut> cuts = cutsOf(context, budget);
+  for (int walk = 0; walk < MaxWalks && reader.archiveStream != nullptr; ++walk) {
+    const std::vector<Cut> cuts = cutsOf(&reader, budget);
     if (cuts.empty()) {
       settled = true;
       break;
     }
-    if (!writeCuts(context->archiveStream, cuts)) break;
+    if (!writeCuts(reader.archiveStream, cuts)) break;
   }
-  closeStream(context->archiveStream);
-  freeAndClear(context);
+  closeArchiveFile(&reader);
   return settled;
 }

@@ -13,7 +13,7 @@
 #include "declared_sizes.h"
 #include "decode_budget.h"
 #include "finding.h"
-#include "install/extraction.h"
+#include "install/install_policy.h"
 #include "result_codes.h"
 #include "scratch_directory.h"
 
@@ -30,7 +30,7 @@ int install(const std::string& archive, const fs::path& target) {
   const std::string text = target.string();
   if (text.size() >= PathBufferSize) fuzzFinding("scratch path too long: " + text);
   std::memcpy(targetDir, text.c_str(), text.size());
-  return extractArchive(nullptr, nullptr, archive.c_str(), targetDir);
+  return installArchive(archive.c_str(), targetDir, InstallReport{});
 }
 
 void checkNothingBesideTarget(const fs::path& scratch) {

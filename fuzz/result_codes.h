@@ -4,11 +4,11 @@
 #include <string>
 
 #include "finding.h"
-#include "install/extraction.h"
+#include "install/extraction_result.h"
 
 inline void checkResultCode(int result) {
   if (result != ExtractDone && result != ExtractRefused && result != ExtractNoArchive &&
-      result != ExtractBadChecksum && result != ExtractNoWindow) {
+      result != ExtractBadChecksum && result != ExtractNoMemory) {
     fuzzFinding("result code " + std::to_string(result));
   }
 }

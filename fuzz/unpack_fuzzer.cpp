@@ -10,9 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "archive/archive_context.h"
 #include "decode_budget.h"
-#include "unpack/entry_setup.h"
 #include "unpack/lz_decoder.h"
 
 namespace {
@@ -21,11 +19,23 @@ constexpr size_t SettingsBytes = 8;
 // Each of the two decodes gets half the budget.
 constexpr uint32_t LargestEntry = DecodedBytesPerInput / 2;
 
-struct Run {
-  ArchiveContext* context = allocArchiveContext();  // kept for the whole process
-  std::vector<uint8_t> window = std::vector<uint8_t>(WindowSize);
-  Run() { context->archiveVariant = VariantNew; }
+// The packed bytes of one input, read as the archive's stream would give them.
+struct Input {
+  const std::vector<uint8_t>* bytes;
+  size_t position;
 };
+
+int32_t readInput(void* state, uint8_t* destination, int32_t count) {
+  auto* input = static_cast<Input*>(state);
+  const size_t left = input->bytes->size() - input->position;
+  const size_t taken = left < static_cast<size_t>(count) ? left : static_cast<size_t>(count);
+  if (taken > 0) std::memcpy(destination, input->bytes->data() + input->position, taken);
+  input->position += taken;
+  return static_cast<int32_t>(taken);
+}
+
+void writeNothing(void* /*state*/, const uint8_t* /*bytes*/, int32_t /*count*/) {
+}
 
 uint32_t number32(const uint8_t* bytes) {
   uint32_t value;
@@ -37,22 +47,18 @@ uint32_t number32(const uint8_t* bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < SettingsBytes) return 0;
-  static Run run;  // one record and window for every input, as one long extraction
+  // One unpacker for every input, as one long extraction.
+  static Unpacker* const unpacker = allocUnpacker();
+  if (unpacker == nullptr) return 0;
   const uint32_t stored = number32(data) % (LargestEntry + 1);
   const uint32_t solidStart = number32(data + 4) & WindowMask;
-  std::vector<uint8_t> packed(data + SettingsBytes, data + size);
-  ArchiveContext* context = run.context;
+  const std::vector<uint8_t> packed(data + SettingsBytes, data + size);
   for (int solid = 0; solid < 2; ++solid) {
-    FILE* input = fmemopen(packed.empty() ? nullptr : packed.data(), packed.size(), "rb");
-    if (input == nullptr) return 0;
-    if (solid != 0) context->writePos = context->flushedPos = solidStart;
-    context->archiveStream = input;
-    context->entryHeader.compressedSize = static_cast<uint32_t>(packed.size());
-    context->entryHeader.uncompressedSize = stored;
-    beginEntry(context, nullptr, false);
-    unpackEntry(context, run.window.data(), solid);
-    std::fclose(input);
-    context->archiveStream = nullptr;
+    Input input = {&packed, 0};
+    if (solid != 0) unpacker->writePos = unpacker->flushedPos = solidStart;
+    const PackedEntry entry = {static_cast<int32_t>(packed.size()), stored, solid != 0,
+                               {&input, readInput}, {nullptr, writeNothing}};
+    unpackEntry(unpacker, entry);
   }
   return 0;
 }

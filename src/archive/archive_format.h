@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "base/dos_attributes.h"
+#include "base/path_limits.h"
+
 constexpr int MarkerSize = 7;
 constexpr uint8_t MarkerBytes[MarkerSize] = {0x52, 0x61, 0x72, 0x21,
                                              0x1A, 0x07, 0x00};  // "Rar!" 1A 07 00
@@ -13,8 +16,6 @@ constexpr uint8_t OldMarkerBytes[4] = {0x52, 0x45, 0x7E, 0x5E};  // "RE~^"
 constexpr int ArchiveHeaderSize = 13;  // fixed part of a block of type 0x73
 constexpr int EntryHeaderSize = 32;    // fixed part of a block of type 0x74, before the name
 constexpr int MinBlockHeaderSize = 7;  // checksum, type, flags, length
-constexpr int MaxNameLength = 259;     // paths live in 260-byte buffers
-constexpr int PathBufferSize = 260;
 
 // The marker must start within this many bytes of the file's start: the marker
 // and the first three header bytes must lie within the first 131,063 bytes.
@@ -35,12 +36,6 @@ constexpr uint16_t EntryContinuesInNext = 0x0002;
 constexpr uint16_t EntrySolidFlag = 0x0010;
 constexpr uint16_t EntryDictionaryMask = 0x00E0;  // 0xE0 marks a directory entry
 constexpr uint16_t BlockHasAddedSize = 0x8000;
-
-// Attribute bits of MS-DOS and Windows hosts.
-constexpr uint32_t AttributeReadOnly = 0x01;
-constexpr uint32_t AttributeVolumeLabel = 0x08;
-constexpr uint32_t AttributeDirectory = 0x10;
-constexpr uint32_t AttributeArchive = 0x20;
 
 constexpr uint8_t HostMsDos = 0;
 constexpr uint8_t HostWindows = 2;

@@ -8,10 +8,10 @@
 
 #include <cstring>
 
-#include "archive/archive_context.h"
+#include "archive/archive_reader.h"
 #include "archive/block_walk.h"
 #include "archive/certificate_table.h"
-#include "archive/stream_ops.h"
+#include "platform/stream_ops.h"
 
 namespace {
 
@@ -34,14 +34,14 @@ constexpr int32_t OldSignatureOffset = 28;
 // 7-byte marker and the header's checksum: at distance 7 + 2 = 9.
 constexpr int32_t ArchiveTypeDistance = MarkerSize + 2;
 
-bool isVolume(const ArchiveContext* context) {
-  return (context->archiveHeader.blockFlags & ArchiveVolumeFlag) != 0;
+bool isVolume(const ArchiveReader* reader) {
+  return (reader->archiveHeader.blockFlags & ArchiveVolumeFlag) != 0;
 }
 
 // Looks through the file's first bytes (fileStart, with count bytes read from
 // offset 7 on) for the first candidate that passes a test, and reads its
 // archive header. *found receives the candidate's file offset.
-ArchiveKind searchBuffer(ArchiveContext* context, const uint8_t* fileStart, int32_t count,
+ArchiveKind searchBuffer(ArchiveReader* reader, const uint8_t* fileStart, int32_t count,
                          int32_t* found) {
   const bool carriesOldSignature =
       std::memcmp(fileStart + OldSignatureOffset, OldSignature, sizeof OldSignature) == 0;
@@ -51,18 +51,18 @@ ArchiveKind searchBuffer(ArchiveContext* context, const uint8_t* fileStart, int3
     if (p == nullptr) break;
     *found = static_cast<int32_t>(p - fileStart);
     if (carriesOldSignature && std::memcmp(p, OldMarkerBytes, sizeof OldMarkerBytes) == 0) {
-      context->archiveVariant = VariantOld;
-      seekStream(context->archiveStream, *found, SeekFromStart);
-      loadHeader(context, BlockArchiveHeader);
+      reader->archiveVariant = VariantOld;
+      seekStream(reader->archiveStream, *found, SeekFromStart);
+      loadHeader(reader, BlockArchiveHeader);
       return KindSelfExtracting;
     }
     if (std::memcmp(p, MarkerBytes, MarkerSize) == 0 &&
         p[ArchiveTypeDistance] == BlockArchiveHeader) {
-      context->archiveVariant = VariantNew;
-      seekStream(context->archiveStream, *found, SeekFromStart);
-      readBytes(context->archiveStream, context->marker, MarkerSize);
-      loadHeader(context, BlockArchiveHeader);
-      return isVolume(context) ? KindVolume : KindSelfExtracting;
+      reader->archiveVariant = VariantNew;
+      seekStream(reader->archiveStream, *found, SeekFromStart);
+      readBytes(reader->archiveStream, reader->marker, MarkerSize);
+      loadHeader(reader, BlockArchiveHeader);
+      return isVolume(reader) ? KindVolume : KindSelfExtracting;
     }
   }
   return KindNotFound;
@@ -77,38 +77,37 @@ int32_t archiveEndBeforeSignature(const uint8_t* fileStart, int32_t count, int32
 
 }  // namespace
 
-ArchiveKind openArchive(ArchiveContext* context) {
-  context->archiveVariant = VariantNone;
-  context->walkEnd = 0;
-  if (readBytes(context->archiveStream, context->marker, MarkerSize) < MarkerSize) {
+ArchiveKind openArchive(ArchiveReader* reader) {
+  reader->archiveVariant = VariantNone;
+  reader->walkEnd = 0;
+  if (readBytes(reader->archiveStream, reader->marker, MarkerSize) < MarkerSize) {
     return KindNotFound;
   }
 
   ArchiveKind kind;
-  if (std::memcmp(context->marker, MarkerBytes, MarkerSize) == 0) {
-    context->archiveVariant = VariantNew;
-    if (loadHeader(context, BlockArchiveHeader) < ArchiveHeaderSize) return KindNotFound;
-    kind = isVolume(context) ? KindVolume : KindPlain;
+  if (std::memcmp(reader->marker, MarkerBytes, MarkerSize) == 0) {
+    reader->archiveVariant = VariantNew;
+    if (loadHeader(reader, BlockArchiveHeader) < ArchiveHeaderSize) return KindNotFound;
+    kind = isVolume(reader) ? KindVolume : KindPlain;
   } else {
     uint8_t* fileStart = static_cast<uint8_t*>(allocZeroed(SearchBufferSize));
     if (fileStart == nullptr) return KindNotFound;
-    std::memcpy(fileStart, context->marker, MarkerSize);
-    const int32_t count = readBytes(context->archiveStream, fileStart + SearchBase, SearchReadSize);
+    std::memcpy(fileStart, reader->marker, MarkerSize);
+    const int32_t count = readBytes(reader->archiveStream, fileStart + SearchBase, SearchReadSize);
     int32_t markerAt = 0;
-    kind = searchBuffer(context, fileStart, count, &markerAt);
+    kind = searchBuffer(reader, fileStart, count, &markerAt);
     if (kind != KindNotFound) {
-      context->walkEnd = archiveEndBeforeSignature(fileStart, count, markerAt);
+      reader->walkEnd = archiveEndBeforeSignature(fileStart, count, markerAt);
     }
     freeAndClear(fileStart);
     if (kind == KindNotFound) return KindNotFound;
   }
-  context->archiveHeaderBytesRead = ArchiveHeaderSize;
   return kind;
 }
 
-int32_t markerOffset(ArchiveContext* context) {
+int32_t markerOffset(const ArchiveReader* reader) {
   // The new variant's stream stands after the marker and the header's fixed
   // part; the older variant's header starts at the marker's first byte.
-  const int32_t markerBytes = context->archiveVariant == VariantOld ? 0 : MarkerSize;
-  return streamPosition(context->archiveStream) - markerBytes - context->archiveHeaderBytesRead;
+  const int32_t markerBytes = reader->archiveVariant == VariantOld ? 0 : MarkerSize;
+  return streamPosition(reader->archiveStream) - markerBytes - ArchiveHeaderSize;
 }

@@ -5,16 +5,14 @@
 
 #include <cstdint>
 
-#include "archive/archive_format.h"
-
-struct ArchiveContext;
+#include "archive/archive_reader.h"
 
 // Reads the marker and the archive header's fixed part from archiveStream,
-// which stands at offset 0, and sets marker, archiveHeader, archiveVariant,
-// archiveHeaderBytesRead and walkEnd. On success the stream stands directly
-// after the archive header's fixed part.
-ArchiveKind openArchive(ArchiveContext* context);
+// which stands at offset 0, and sets marker, archiveHeader, archiveVariant
+// and walkEnd. On success the stream stands directly after the archive
+// header's fixed part.
+ArchiveKind openArchive(ArchiveReader* reader);
 
 // File offset of the marker of the archive just opened, from the stream's
 // position right after a successful openArchive.
-int32_t markerOffset(ArchiveContext* context);
+int32_t markerOffset(const ArchiveReader* reader);

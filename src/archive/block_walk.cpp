@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "archive/archive_context.h"
+#include "archive/archive_reader.h"
 #include "archive/archive_format.h"
-#include "archive/stream_ops.h"
+#include "platform/stream_ops.h"
 
 namespace {
 
@@ -54,44 +54,44 @@ int32_t followingBlockPosition(int32_t position, const EntryHeader& header) {
 }
 
 // Reads up to count bytes of the archive at the stream's position.
-int32_t readArchiveBytes(ArchiveContext* context, void* destination, int32_t count) {
-  return readBytes(context->archiveStream, destination, bytesBeforeWalkEnd(context, count));
+int32_t readArchiveBytes(ArchiveReader* reader, void* destination, int32_t count) {
+  return readBytes(reader->archiveStream, destination, bytesBeforeWalkEnd(reader, count));
 }
 
 }  // namespace
 
-int32_t bytesBeforeWalkEnd(ArchiveContext* context, int32_t count) {
-  if (context->walkEnd == 0) return count;
-  const int32_t left = context->walkEnd - streamPosition(context->archiveStream);
+int32_t bytesBeforeWalkEnd(const ArchiveReader* reader, int32_t count) {
+  if (reader->walkEnd == 0) return count;
+  const int32_t left = reader->walkEnd - streamPosition(reader->archiveStream);
   if (left >= count) return count;
   return left > 0 ? left : 0;
 }
 
-int32_t loadHeader(ArchiveContext* context, int kind) {
+int32_t loadHeader(ArchiveReader* reader, int kind) {
   uint8_t bytes[EntryHeaderSize] = {};
   if (kind == BlockArchiveHeader) {
-    const int32_t count = readArchiveBytes(context, bytes, ArchiveHeaderSize);
-    decodeArchiveHeader(bytes, &context->archiveHeader);
+    const int32_t count = readArchiveBytes(reader, bytes, ArchiveHeaderSize);
+    decodeArchiveHeader(bytes, &reader->archiveHeader);
     return count;
   }
   if (kind == BlockEntry) {
-    const int32_t count = readArchiveBytes(context, bytes, EntryHeaderSize);
-    decodeEntryHeader(bytes, &context->entryHeader);
+    const int32_t count = readArchiveBytes(reader, bytes, EntryHeaderSize);
+    decodeEntryHeader(bytes, &reader->entryHeader);
     return count;
   }
   return 0;
 }
 
-int32_t walkToBlock(ArchiveContext* context, uint32_t wanted, const PassedBlockHook* passed) {
-  const EntryHeader previous = context->entryHeader;
+int32_t walkToBlock(ArchiveReader* reader, uint32_t wanted, const BlockVisitor* visitor) {
+  const EntryHeader previous = reader->entryHeader;
   const bool stopAtSubBlock = (wanted & StopAtSubBlock) != 0;
   wanted &= 0xFF;
-  EntryHeader& header = context->entryHeader;
+  EntryHeader& header = reader->entryHeader;
 
   int32_t count;
   for (;;) {
-    context->blockPosition = streamPosition(context->archiveStream);
-    count = loadHeader(context, BlockEntry);
+    reader->blockPosition = streamPosition(reader->archiveStream);
+    count = loadHeader(reader, BlockEntry);
     // The end of the archive's bytes, or a common header cut off by it: the archive ends here.
     if (count < MinBlockHeaderSize) {
       count = 0;
@@ -99,40 +99,40 @@ int32_t walkToBlock(ArchiveContext* context, uint32_t wanted, const PassedBlockH
       break;
     }
     if (header.headerLength < MinBlockHeaderSize) return 0;
-    context->nextBlockPosition = followingBlockPosition(context->blockPosition, header);
-    if (context->nextBlockPosition <= context->blockPosition) return 0;
+    reader->nextBlockPosition = followingBlockPosition(reader->blockPosition, header);
+    if (reader->nextBlockPosition <= reader->blockPosition) return 0;
     if (wanted == 0 || header.blockType == wanted) break;
     if (header.blockType == BlockSubBlock && stopAtSubBlock) break;
-    if (passed != nullptr) passed->blockPassed(passed->state, context);
-    seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
+    if (visitor != nullptr) visitor->blockPassed(visitor->state, *reader);
+    seekStream(reader->archiveStream, reader->nextBlockPosition, SeekFromStart);
   }
 
-  context->stopBlockType = header.blockType;
+  reader->stopBlockType = header.blockType;
   if (!(wanted == BlockEntry && header.blockType == BlockEntry)) {
     // Leave the block unread for the caller: the stream back at its first byte,
     // the last entry's header as it was.
     header = previous;
-    seekStream(context->archiveStream, context->blockPosition, SeekFromStart);
+    seekStream(reader->archiveStream, reader->blockPosition, SeekFromStart);
     return count;
   }
 
   if (header.nameLength > MaxNameLength) header.nameLength = MaxNameLength;
   // A name cut off by the end of the file keeps only the bytes that are there.
-  const int32_t nameRead = readArchiveBytes(context, context->fileName, header.nameLength);
+  const int32_t nameRead = readArchiveBytes(reader, reader->fileName, header.nameLength);
   header.nameLength = static_cast<uint16_t>(nameRead);
-  context->fileName[nameRead] = 0;
+  reader->fileName[nameRead] = 0;
   count += nameRead;
-  normalizeEntryHeader(context);
+  normalizeEntryHeader(reader);
   return count;
 }
 
-void normalizeEntryHeader(ArchiveContext* context) {
-  EntryHeader& header = context->entryHeader;
+void normalizeEntryHeader(ArchiveReader* reader) {
+  EntryHeader& header = reader->entryHeader;
   if (header.hostSystem >= HostUnix) {
     const bool directory = (header.blockFlags & EntryDictionaryMask) == EntryDictionaryMask;
     header.attributes = directory ? AttributeDirectory : AttributeArchive;
   }
-  for (char* c = context->fileName; *c != 0; ++c) {
+  for (char* c = reader->fileName; *c != 0; ++c) {
     if (*c == '/') *c = '\\';
   }
 }

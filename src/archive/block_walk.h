@@ -7,32 +7,24 @@
 
 #include <cstdint>
 
-struct ArchiveContext;
+#include "archive/archive_reader.h"
 
 // count, or fewer: the bytes between the archive stream's position and
 // walkEnd, where walkEnd is set. A negative count is returned as it is.
-int32_t bytesBeforeWalkEnd(ArchiveContext* context, int32_t count);
+int32_t bytesBeforeWalkEnd(const ArchiveReader* reader, int32_t count);
 
 // Decodes the fixed part of an archive header (kind 0x73, 13 bytes) or of an
 // entry header (kind 0x74, 32 bytes) at the stream's position. Returns the
 // number of bytes the read delivered; bytes it did not deliver (at the end of
 // the file or at walkEnd) decode as zero.
-int32_t loadHeader(ArchiveContext* context, int kind);
-
-// An optional watcher of the blocks a walk passes over: blockPassed is called
-// for each of them with blockPosition and nextBlockPosition set to that block;
-// it may move the stream. The walk itself goes on exactly as without it.
-struct PassedBlockHook {
-  void* state;
-  void (*blockPassed)(void* state, ArchiveContext* context);
-};
+int32_t loadHeader(ArchiveReader* reader, int kind);
 
 // Walks to the next block of the type in the low 8 bits of wanted (0: any
 // block); with StopAtSubBlock also stops at a sub-block. Returns the header
 // bytes read at the stop (fixed part, plus the name at an entry header), or 0
 // at the end of the archive or at a header that cannot be walked past.
-int32_t walkToBlock(ArchiveContext* context, uint32_t wanted,
-                    const PassedBlockHook* passed = nullptr);
+// visitor, when given, sees every block passed over.
+int32_t walkToBlock(ArchiveReader* reader, uint32_t wanted, const BlockVisitor* visitor = nullptr);
 
 // Host rule for attributes and backslash separators in fileName.
-void normalizeEntryHeader(ArchiveContext* context);
+void normalizeEntryHeader(ArchiveReader* reader);

@@ -1,19 +1,17 @@
-// The CRC-32 table lives in the context record and is computed once per run
-// rather than stored: 1 KB of arithmetic at start-up instead of 1 KB of data.
+// The CRC-32 tables are computed on first use rather than stored: a little
+// arithmetic once instead of 9 KB of data in the program file.
 //
 // Long runs are folded with carry-less multiplication where the processor has
 // it (crc32_folding.cpp). Otherwise, and for what is left, they go eight bytes
 // at a time ("slicing by 8"): slice k holds the CRC of a byte followed by k
 // zero bytes, so eight lookups fold eight bytes into the value at once, the
-// same result as eight single steps. The slices and the processor check are
-// made with the record's table, outside the record, which keeps the one table
-// the format describes; zero-filled data costs the program file nothing.
+// same result as eight single steps. Slice 0 is the one table the format
+// describes; zero-filled data costs the program file nothing.
 #include "archive/checksum.h"
 
 #include <bit>
 #include <cstring>
 
-#include "archive/archive_context.h"
 #include "archive/crc32_folding.h"
 
 namespace {
@@ -23,6 +21,7 @@ namespace {
 constexpr int SliceCount = 8;
 __attribute__((section(".bss"))) uint32_t crcSlices[SliceCount][256];
 bool foldingAvailable;
+bool tablesBuilt;
 
 // Runs shorter than this are not worth the folding's set-up and final reduction.
 constexpr uint32_t FoldingMinimum = 256;
@@ -38,11 +37,10 @@ inline uint32_t load32(const uint8_t* p) {
 
 }  // namespace
 
-void buildCrcTable(ArchiveContext* context) {
+void buildCrcTable() {
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-    context->crcTable[i] = c;
     crcSlices[0][i] = c;
   }
   for (int k = 1; k < SliceCount; ++k) {
@@ -52,10 +50,16 @@ void buildCrcTable(ArchiveContext* context) {
     }
   }
   foldingAvailable = crcFoldingAvailable();
+  tablesBuilt = true;
 }
 
-uint32_t crc32Update(const ArchiveContext* context, uint32_t value, const void* bytes,
-                     uint32_t length) {
+const uint32_t* crcTable() {
+  if (!tablesBuilt) buildCrcTable();
+  return crcSlices[0];
+}
+
+uint32_t crc32Update(uint32_t value, const void* bytes, uint32_t length) {
+  if (!tablesBuilt) buildCrcTable();
   const uint8_t* p = static_cast<const uint8_t*>(bytes);
   const uint8_t* end = p + length;
   if (foldingAvailable && length >= FoldingMinimum) {
@@ -71,7 +75,7 @@ uint32_t crc32Update(const ArchiveContext* context, uint32_t value, const void* 
             crcSlices[2][(high >> 8) & 0xFF] ^ crcSlices[1][(high >> 16) & 0xFF] ^
             crcSlices[0][high >> 24];
   }
-  const uint32_t* table = context->crcTable;
+  const uint32_t* table = crcSlices[0];
   for (; p != end; ++p) value = table[(value ^ *p) & 0xFF] ^ (value >> 8);
   return value;
 }
@@ -86,8 +90,12 @@ uint32_t oldChecksumUpdate(uint32_t value, const void* bytes, uint32_t length) {
   return value;
 }
 
-uint32_t updateChecksum(const ArchiveContext* context, uint32_t value, const void* bytes,
-                        uint32_t length, int variant) {
+uint32_t updateChecksum(uint32_t value, const void* bytes, uint32_t length,
+                        ArchiveVariant variant) {
   if (variant == VariantOld) return oldChecksumUpdate(value, bytes, length);
-  return crc32Update(context, value, bytes, length);
+  return crc32Update(value, bytes, length);
+}
+
+uint16_t headerChecksumOf(const void* bytes, uint32_t length) {
+  return static_cast<uint16_t>(~crc32Update(0xFFFFFFFFu, bytes, length));
 }

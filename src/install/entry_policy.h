@@ -1,13 +1,13 @@
 // What a caller of the extraction loop does with each entry. The loop itself
-// (open, find the archive, walk, decode every entry in archive order, compare
-// checksums, result codes) exists once; the installation, `tvsfx test` and the
-// tests differ only in where an entry's bytes go and what follows, and say so
-// through these hooks, the way zlib's callers only supply buffers.
+// (walk, decode every entry in archive order, compare checksums, result
+// codes) exists once; the installation, `tvsfx test` and the tests differ
+// only in where an entry's bytes go and what follows, and say so through
+// these hooks, the way zlib's callers only supply buffers.
 #pragma once
 
 #include <cstdio>
 
-struct ArchiveContext;
+#include "archive/archive_reader.h"
 
 // How one entry went, as the loop hands it to the policy.
 enum EntryOutcome : int {
@@ -21,17 +21,17 @@ enum EntryOutcome : int {
 
 // Why a run ended before or after its entries, for policies that explain it.
 enum RunFailure : int {
-  RunNoMemory,               // no memory for the context
   RunNotOpened,              // the archive file cannot be opened
   RunNoArchive,              // no archive found in the file
-  RunNoWindow,               // no memory for the window
+  RunNoMemory,               // no memory for the unpacker
   RunContinuedFromPrevious,  // the first entry continues an earlier volume
   RunContinuesInNextVolume,  // the last entry goes on in a next volume, which is never opened
 };
 
 // The hooks, called in this order for each entry: wantsOutput, then (for an
 // entry that is decoded and may be written) openOutput, entryDecoding, and
-// endEntry for every entry. Hooks marked optional may be left null.
+// endEntry for every entry. Hooks marked optional may be left null. Every
+// hook sees the reader standing at the entry (entryHeader, fileName).
 struct EntryPolicy {
   void* state;  // handed to every hook
   // False: the run ends after the entry whose failure set its result (the
@@ -39,23 +39,22 @@ struct EntryPolicy {
   // first failure's code.
   bool goesOnAfterFailure;
 
-  // Optional: the archive has been found; the stream stands after the archive
-  // header's fixed part, which is in archiveHeader.
-  void (*archiveFound)(void* state, ArchiveContext* context) = nullptr;
-  // The walk stopped at an entry (entryHeader, fileName). False when its bytes
-  // are not to be written although it will be decoded (a kept file).
-  bool (*wantsOutput)(void* state, const ArchiveContext* context);
+  // Optional: the archive is open; the loop starts at its first entry.
+  void (*archiveFound)(void* state, const ArchiveReader& reader) = nullptr;
+  // False when the entry's bytes are not to be written although it will be
+  // decoded (a kept file).
+  bool (*wantsOutput)(void* state, const ArchiveReader& reader);
   // Opens the stream the entry's bytes go to; null when it cannot be created,
   // which fails the entry with result 1. The policy owns the stream.
-  FILE* (*openOutput)(void* state, const ArchiveContext* context);
-  // Optional: the entry is about to be decoded (entryHeader and fileName).
-  void (*entryDecoding)(void* state, const ArchiveContext* context) = nullptr;
+  FILE* (*openOutput)(void* state, const ArchiveReader& reader);
+  // Optional: the entry is about to be decoded.
+  void (*entryDecoding)(void* state, const ArchiveReader& reader) = nullptr;
   // The entry has been dealt with; output is what openOutput gave (or null),
-  // for the policy to read and release. The stream stands at the next block.
-  void (*endEntry)(void* state, const ArchiveContext* context, FILE* output, EntryOutcome outcome);
-  // Optional: the walk passed over a block that is no entry (a sub-block or
-  // a block of another type) at blockPosition; the hook may move the stream.
-  void (*blockPassed)(void* state, ArchiveContext* context) = nullptr;
+  // for the policy to read and release.
+  void (*endEntry)(void* state, const ArchiveReader& reader, FILE* output, EntryOutcome outcome);
+  // Optional: the walk passed over a block that is no entry (a sub-block or a
+  // block of another type) at blockPosition.
+  void (*blockPassed)(void* state, const ArchiveReader& reader) = nullptr;
   // Optional: the run ended for a reason that no entry's outcome shows.
   void (*runFailed)(void* state, RunFailure failure) = nullptr;
 };

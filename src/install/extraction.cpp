@@ -1,27 +1,23 @@
 // The extraction loop. The carried archive is solid, so every entry that
 // carries data is decoded in archive order, also when its bytes are not
-// written; the window and the unpacker's tables run on from entry to entry.
-// The loop owns the context, the window and the archive stream and releases
-// them on every way out; the policy owns the output streams it opens.
+// written; the unpacker's window and tables run on from entry to entry. The
+// loop owns the unpacker; the policy owns the output streams it opens.
 #include "install/extraction.h"
 
-#include "archive/archive_search.h"
-#include "archive/entry_walk.h"
-#include "archive/stream_ops.h"
-#include "install/install_policy.h"
-#include "install/path_ops.h"
-#include "unpack/entry_setup.h"
+#include "archive/entry_cursor.h"
+#include "install/entry_output.h"
+#include "platform/stream_ops.h"
 #include "unpack/lz_decoder.h"
 
 namespace {
 
 // The first failure decides the run's result.
-int firstFailure(int result, int failure) {
+ExtractResult firstFailure(ExtractResult result, ExtractResult failure) {
   return result != ExtractDone ? result : failure;
 }
 
 // Tells the policy why the run ends and passes the result code on.
-int failRun(const EntryPolicy& policy, RunFailure failure, int result) {
+ExtractResult failRun(const EntryPolicy& policy, RunFailure failure, ExtractResult result) {
   if (policy.runFailed != nullptr) policy.runFailed(policy.state, failure);
   return result;
 }
@@ -30,23 +26,20 @@ bool isVolumeOrDirectory(const EntryHeader& entry) {
   return (entry.attributes & (AttributeDirectory | AttributeVolumeLabel)) != 0;
 }
 
+// ---- the entry's bytes ----
+
+int32_t readArchive(void* state, uint8_t* destination, int32_t count) {
+  return readBytes(static_cast<FILE*>(state), destination, count);
+}
+
 // ---- one entry ----
 
-// Decodes the entry at which the walk stopped into the policy's output and
-// hands over its outcome; returns the entry's failure code, or 0.
-int extractEntry(ArchiveContext* context, const EntryPolicy& policy) {
-  const EntryHeader& entry = context->entryHeader;
-  // The packed bytes end where the next block starts. Positions wrap like
-  // 32-bit values (computed unsigned to stay defined): a packed size of 2^31
-  // or more, which the walk does not add for an entry without the added-size
-  // flag, leads before the file's start or far beyond its end, where nothing
-  // is read.
-  const uint32_t packedStart =
-      static_cast<uint32_t>(context->nextBlockPosition) - entry.compressedSize;
-  seekStream(context->archiveStream, static_cast<int32_t>(packedStart), SeekFromStart);
-
-  int failure = ExtractDone;
-  bool write = policy.wantsOutput(policy.state, context);
+// Decodes the entry the reader stands at into the policy's output and hands
+// over its outcome; returns the entry's failure code, or ExtractDone.
+ExtractResult extractEntry(ArchiveReader* reader, Unpacker* unpacker, const EntryPolicy& policy) {
+  const EntryHeader& entry = reader->entryHeader;
+  ExtractResult failure = ExtractDone;
+  bool write = policy.wantsOutput(policy.state, *reader);
   EntryOutcome outcome = write ? EntryGood : EntryKept;
   if (!unpackVersionSupported(entry.versionNeeded)) {
     write = false;
@@ -55,103 +48,80 @@ int extractEntry(ArchiveContext* context, const EntryPolicy& policy) {
   }
   if (isVolumeOrDirectory(entry)) {
     // Such an entry carries no data; any bytes it claims are not blocks.
-    seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
-    policy.endEntry(policy.state, context, nullptr, EntrySkipped);
+    policy.endEntry(policy.state, *reader, nullptr, EntrySkipped);
     return failure;
   }
 
-  FILE* output = nullptr;
+  EntryOutput output = startEntryOutput(nullptr, reader->archiveVariant);
   if (write) {
-    output = policy.openOutput(policy.state, context);
-    if (output == nullptr) {
+    output.stream = policy.openOutput(policy.state, *reader);
+    if (output.stream == nullptr) {
       write = false;
       outcome = EntryNotCreated;
       failure = ExtractRefused;
     }
   }
 
-  beginEntry(context, output, !write);
-  if (policy.entryDecoding != nullptr) policy.entryDecoding(policy.state, context);
-  unpackEntry(context, context->windowBuffer, entry.blockFlags & EntrySolidFlag);
-  seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
-  context->outputStream = nullptr;
-
-  if (write && !entryChecksumMatches(context)) {
+  if (policy.entryDecoding != nullptr) policy.entryDecoding(policy.state, *reader);
+  const PackedEntry packed = {reader->packedSize,
+                              entry.uncompressedSize,
+                              (entry.blockFlags & EntrySolidFlag) != 0,
+                              {reader->archiveStream, readArchive},
+                              entrySink(&output)};
+  const UnpackResult unpacked = unpackEntry(unpacker, packed);
+  if (write && !entryChecksumMatches(unpacked, output, entry.dataChecksum)) {
     outcome = EntryDamaged;
     failure = ExtractBadChecksum;
   }
-  policy.endEntry(policy.state, context, output, outcome);
+  policy.endEntry(policy.state, *reader, output.stream, outcome);
   return failure;
-}
-
-// Releases what the loop holds and passes its result on.
-int endRun(ArchiveContext* context, int result) {
-  freeAndClear(context->windowBuffer);
-  closeStream(context->archiveStream);
-  context->archiveStream = nullptr;
-  return result;
 }
 
 }  // namespace
 
-int extractArchive(WindowHandle owner, ProgressLine progressLine, const char* archivePath,
-                   char* targetDir) {
-  InstallRun run = {};
-  run.owner = owner;
-  run.progressLine = progressLine;
-  return runExtraction(archivePath, targetDir, installPolicy(&run));
-}
+ExtractResult extractEntries(ArchiveReader* reader, const EntryPolicy& policy) {
+  if (policy.archiveFound != nullptr) policy.archiveFound(policy.state, *reader);
+  Unpacker* unpacker = allocUnpacker();
+  if (unpacker == nullptr) return failRun(policy, RunNoMemory, ExtractNoMemory);
 
-int extractArchiveLogged(const InstallLog& log, const char* archivePath, char* targetDir) {
-  InstallRun run = {};
-  run.log = &log;
-  return runExtraction(archivePath, targetDir, installPolicy(&run));
-}
-
-int runExtraction(const char* archivePath, char* targetDir, const EntryPolicy& policy) {
-  ArchiveContext* context = allocArchiveContext();
-  if (context == nullptr) return failRun(policy, RunNoMemory, ExtractRefused);
-  context->archivePath = archivePath;
-  context->targetDir = targetDir;
-  if (targetDir != nullptr) addTrailingSlash(targetDir);
-  const int result = extractEntries(context, policy);
-  freeAndClear(context);
-  return result;
-}
-
-int extractEntries(ArchiveContext* context, const EntryPolicy& policy) {
-  context->archiveStream = openShared(context->archivePath, "rb", ShareDenyWrite);
-  if (context->archiveStream == nullptr) return failRun(policy, RunNotOpened, ExtractNoArchive);
-  if (openArchive(context) == KindNotFound) {
-    return endRun(context, failRun(policy, RunNoArchive, ExtractNoArchive));
-  }
-  if (policy.archiveFound != nullptr) policy.archiveFound(policy.state, context);
-  context->windowBuffer = static_cast<uint8_t*>(allocZeroed(WindowSize));
-  if (context->windowBuffer == nullptr) {
-    return endRun(context, failRun(policy, RunNoWindow, ExtractNoWindow));
-  }
-  skipArchiveHeaderRest(context);
-
-  const PassedBlockHook passedBlocks = {policy.state, policy.blockPassed};
-  const PassedBlockHook* passed = policy.blockPassed != nullptr ? &passedBlocks : nullptr;
-  context->continuesInNextVolume = 0;
+  const BlockVisitor visitor = {policy.state, policy.blockPassed};
+  const BlockVisitor* passed = policy.blockPassed != nullptr ? &visitor : nullptr;
+  bool continuesInNextVolume = false;
   bool firstEntry = true;
-  int result = ExtractDone;
+  ExtractResult result = ExtractDone;
   while (result == ExtractDone || policy.goesOnAfterFailure) {
-    if (walkToNextEntry(context, passed) == 0) {
+    if (!nextEntry(reader, passed)) {
       // After an entry that goes on in a next volume the archive simply ends
       // here; no next volume is ever opened, so that entry was not installed.
-      if (context->continuesInNextVolume != 0) {
+      if (continuesInNextVolume) {
         result = firstFailure(result, failRun(policy, RunContinuesInNextVolume, ExtractNoArchive));
       }
       break;
     }
-    if ((context->entryHeader.blockFlags & EntryContinuedFromPrevious) != 0 && firstEntry) {
-      return endRun(context, failRun(policy, RunContinuedFromPrevious, ExtractNoArchive));
+    const uint16_t flags = reader->entryHeader.blockFlags;
+    if ((flags & EntryContinuedFromPrevious) != 0 && firstEntry) {
+      result = failRun(policy, RunContinuedFromPrevious, ExtractNoArchive);
+      break;
     }
-    context->continuesInNextVolume = context->entryHeader.blockFlags & EntryContinuesInNext;
+    continuesInNextVolume = (flags & EntryContinuesInNext) != 0;
     firstEntry = false;
-    result = firstFailure(result, extractEntry(context, policy));
+    result = firstFailure(result, extractEntry(reader, unpacker, policy));
   }
-  return endRun(context, result);
+  freeUnpacker(unpacker);
+  return result;
+}
+
+ExtractResult runExtraction(const char* archivePath, const EntryPolicy& policy) {
+  ArchiveReader reader;
+  switch (openArchiveFile(&reader, archivePath)) {
+    case ArchiveNotOpened:
+      return failRun(policy, RunNotOpened, ExtractNoArchive);
+    case ArchiveNotFound:
+      return failRun(policy, RunNoArchive, ExtractNoArchive);
+    case ArchiveOpened:
+      break;
+  }
+  const ExtractResult result = extractEntries(&reader, policy);
+  closeArchiveFile(&reader);
+  return result;
 }

@@ -6,17 +6,12 @@
 
 #include <cstring>
 
-#include "archive/archive_format.h"
+#include "base/path_limits.h"
 #include "install/path_ops.h"
 #include "platform/platform.h"
+#include "product/product_data.h"
 
 namespace {
-
-constexpr const char* RecordKey = "Software\\Tarnivole";
-constexpr const char* RecordValue = "Dir";
-constexpr const char* GermanProgramsFolder = "Programme";
-constexpr const char* ProgramsFolder = "Program Files";
-constexpr const char* ProductFolder = "Tarnivole";
 
 // Reads the recorded directory as a string. A value stored without its NUL
 // (written by something else) is ended after its bytes when there is room,

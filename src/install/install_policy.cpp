@@ -1,118 +1,182 @@
-// The installation's hooks. A stored name is joined to the target directory
-// once per entry; the entry is written only when the joined name fits and
-// stays inside the target, and an existing settings file is kept (but still
-// decoded, for the solid entries after it).
+// The installation's hooks over the extraction loop. A stored name is joined
+// to the target directory once per entry; the entry is written only when the
+// joined name fits and stays inside the target, and an existing settings file
+// is kept (but still decoded, for the solid entries after it).
 #include "install/install_policy.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "archive/archive_context.h"
-#include "archive/stream_ops.h"
-#include "install/entry_name.h"
+#include "archive/entry_name.h"
+#include "install/extraction.h"
+#include "platform/platform.h"
+#include "platform/stream_ops.h"
+#include "product/product_data.h"
 
 namespace {
 
-constexpr const char* CannotInstallFile = "Cannot install file.";
-// The settings file is kept when the user already has one: exact name, with
-// no directory part, case counting.
-constexpr const char* SettingsFileName = "TARNZIP.SET";
+// The target may hold 259 characters and a backslash, and a stored name 259:
+// the output name is joined in a buffer that takes both, its NUL and the
+// second NUL platformRemoveBelow may write, so that a name too long for a
+// 259-character path can still be told in full before it is refused.
+constexpr size_t OutputNameSize = PathBufferSize + MaxNameLength + 2;
 
-InstallRun* runOf(void* state) {
-  return static_cast<InstallRun*>(state);
+// State of one installation run.
+struct InstallRun {
+  const InstallReport* report;
+  char outputName[OutputNameSize];  // the target with its backslash, then the entry's name
+  size_t targetLength;              // where the name starts in outputName: below it, no links
+  EntryReason placeReason;          // why the name cannot be placed; ReasonNone when it can
+};
+
+InstallRun& runOf(void* state) {
+  return *static_cast<InstallRun*>(state);
 }
 
 // ---- names ----
 
-// targetDir followed by fileName, cut only where the buffer ends, so that a
-// message always names the file; false when the result does not fit the
-// system's paths or when the stored name would lead out of the target.
-bool joinOutputName(const ArchiveContext* context, InstallRun* run) {
-  const size_t dirLength = strnlen(context->targetDir, OutputNameSize - 1);
-  const size_t nameLength = strlen(context->fileName);
-  const size_t shownNameLength = std::min(nameLength, OutputNameSize - 1 - dirLength);
-  memcpy(run->outputName, context->targetDir, dirLength);
-  memcpy(run->outputName + dirLength, context->fileName, shownNameLength);
-  run->outputName[dirLength + shownNameLength] = '\0';
-  run->targetLength = dirLength;
-  return dirLength + nameLength <= MaxNameLength && entryNameIsSafe(context->fileName);
+// The target as the user gave it, with a backslash unless it is empty or
+// already ends in one.
+void startOutputName(InstallRun& run, const char* targetDir) {
+  const size_t length = strnlen(targetDir, PathBufferSize);
+  memcpy(run.outputName, targetDir, length);
+  run.targetLength = length;
+  if (length > 0 && targetDir[length - 1] != '\\') run.outputName[run.targetLength++] = '\\';
+  run.outputName[run.targetLength] = '\0';
+}
+
+// The target followed by the stored name, cut only where the buffer ends, so
+// that a report always names the file; and whether the result fits the
+// system's paths and stays inside the target.
+void joinOutputName(InstallRun& run, const char* fileName) {
+  const size_t nameLength = strlen(fileName);
+  const size_t shownLength = std::min(nameLength, OutputNameSize - 1 - run.targetLength);
+  memcpy(run.outputName + run.targetLength, fileName, shownLength);
+  run.outputName[run.targetLength + shownLength] = '\0';
+  switch (checkEntryName(fileName)) {
+    case NameLeadsOutside:
+      run.placeReason = ReasonUnsafeName;
+      return;
+    case NameNotHeld:
+      run.placeReason = ReasonNameNotHeld;
+      return;
+    case NameSafe:
+      break;
+  }
+  run.placeReason = run.targetLength + nameLength <= MaxNameLength ? ReasonNone : ReasonPathTooLong;
+}
+
+bool placeable(const InstallRun& run) {
+  return run.placeReason == ReasonNone;
 }
 
 // A link standing at the settings file's name counts as the user's file too:
 // it is kept, and nothing is written or set through it.
-bool isKeptSettingsFile(const ArchiveContext* context, const InstallRun* run) {
-  return run->placeable && strcmp(context->fileName, SettingsFileName) == 0 &&
-         platformNameTaken(run->outputName, run->targetLength);
+bool isKeptSettingsFile(const InstallRun& run, const char* fileName) {
+  return placeable(run) && strcmp(fileName, SettingsFileName) == 0 &&
+         platformNameTaken(run.outputName, run.targetLength);
 }
 
-// ---- what the user is told ----
+// ---- what the report is told ----
 
-// A log hears every file's outcome by its output name. Without one, only a
-// file that cannot be installed is shown, in a box with caption as its title,
-// unless the caller reports failures itself.
-void tellOutcome(const InstallRun* run, EntryOutcome outcome, const char* caption) {
-  if (run->log != nullptr) {
-    run->log->fileDone(run->log->state, outcome, run->outputName);
-  } else if (!run->callerReports && (outcome == EntryNotCreated || outcome == EntryDamaged)) {
-    platformShowError(run->owner, CannotInstallFile, caption);
+void tell(const InstallRun& run, const ArchiveReader& reader, EntryOutcome outcome,
+          EntryReason reason) {
+  if (run.report->entryDone == nullptr) return;
+  const EntryNews news = {outcome,
+                          reason,
+                          reader.fileName,
+                          run.outputName,
+                          reader.entryHeader.uncompressedSize,
+                          reader.entryHeader.versionNeeded};
+  run.report->entryDone(run.report->state, news);
+}
+
+EntryReason reasonOf(EntryOutcome outcome) {
+  switch (outcome) {
+    case EntryRefused:
+      return ReasonNeedsOtherVersion;
+    case EntryDamaged:
+      return ReasonDamaged;
+    default:
+      return ReasonNone;
   }
 }
 
 // ---- hooks ----
 
-bool wantsOutput(void* state, const ArchiveContext* context) {
-  InstallRun* run = runOf(state);
-  run->placeable = joinOutputName(context, run);
-  return !isKeptSettingsFile(context, run);
+bool wantsOutput(void* state, const ArchiveReader& reader) {
+  InstallRun& run = runOf(state);
+  joinOutputName(run, reader.fileName);
+  return !isKeptSettingsFile(run, reader.fileName);
 }
 
-FILE* openOutput(void* state, const ArchiveContext* /*context*/) {
-  InstallRun* run = runOf(state);
+// A directory that cannot be made, a link on the way, or a directory standing
+// at the name (it stays with what it holds) make a file that cannot be created.
+FILE* openOutput(void* state, const ArchiveReader& reader) {
+  InstallRun& run = runOf(state);
   FILE* output = nullptr;
-  // A directory that cannot be made, a link on the way, or a directory
-  // standing at the name (it stays with what it holds) show as a file that
-  // cannot be created.
-  if (run->placeable) output = platformCreateFileAnew(run->outputName, run->targetLength);
-  if (output == nullptr) tellOutcome(run, EntryNotCreated, run->outputName);
+  if (placeable(run)) output = platformCreateFileAnew(run.outputName, run.targetLength);
+  if (output == nullptr) {
+    tell(run, reader, EntryNotCreated, placeable(run) ? ReasonCannotCreate : run.placeReason);
+  }
   return output;
 }
 
-void showProgress(void* state, const ArchiveContext* context) {
-  platformShowProgress(runOf(state)->progressLine, context->fileName);
+void entryDecoding(void* state, const ArchiveReader& reader) {
+  const InstallReport* report = runOf(state).report;
+  if (report->entryStarting != nullptr) report->entryStarting(report->state, reader.fileName);
 }
 
-void logRunFailure(void* state, RunFailure failure) {
-  const InstallLog* log = runOf(state)->log;
-  log->runFailed(log->state, failure);
-}
-
-// A damaged file is reported by its stored name and removed; every other
-// decoded entry gets its time and attributes, also a kept or refused one,
-// whatever stands at its name unless that is a link.
-void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOutcome outcome) {
-  InstallRun* run = runOf(state);
-  if (outcome == EntrySkipped) return;
+// A damaged file is removed; every other decoded entry gets its time and
+// attributes, also a kept or refused one, whatever stands at its name unless
+// that is a link.
+void endEntry(void* state, const ArchiveReader& reader, FILE* output, EntryOutcome outcome) {
+  InstallRun& run = runOf(state);
+  if (outcome == EntrySkipped) {
+    tell(run, reader, outcome, ReasonNone);
+    return;
+  }
   closeStream(output);
   // A file that could not be created was told about when its output was opened.
-  if (outcome != EntryNotCreated) tellOutcome(run, outcome, context->fileName);
+  if (outcome != EntryNotCreated) tell(run, reader, outcome, reasonOf(outcome));
   if (outcome == EntryDamaged) {
-    platformRemoveBelow(run->outputName, run->targetLength);
-  } else if (run->placeable) {
-    platformSetTimeAndAttributesBelow(run->outputName, run->targetLength,
-                                      context->entryHeader.dosDateTime,
-                                      context->entryHeader.attributes);
+    platformRemoveBelow(run.outputName, run.targetLength);
+  } else if (placeable(run)) {
+    platformSetTimeAndAttributesBelow(run.outputName, run.targetLength,
+                                      reader.entryHeader.dosDateTime,
+                                      reader.entryHeader.attributes);
   }
 }
 
-}  // namespace
+void runFailed(void* state, RunFailure failure) {
+  const InstallReport* report = runOf(state).report;
+  if (report->runFailed != nullptr) report->runFailed(report->state, failure);
+}
 
 EntryPolicy installPolicy(InstallRun* run) {
-  const bool logged = run->log != nullptr;
   return {.state = run,
           .goesOnAfterFailure = false,
           .wantsOutput = wantsOutput,
           .openOutput = openOutput,
-          .entryDecoding = logged ? nullptr : showProgress,
+          .entryDecoding = entryDecoding,
           .endEntry = endEntry,
-          .runFailed = logged ? logRunFailure : nullptr};
+          .runFailed = runFailed};
+}
+
+}  // namespace
+
+ExtractResult installArchive(const char* archivePath, const char* targetDir,
+                             const InstallReport& report) {
+  InstallRun run = {};
+  run.report = &report;
+  startOutputName(run, targetDir);
+  return runExtraction(archivePath, installPolicy(&run));
+}
+
+ExtractResult installOpenedArchive(ArchiveReader* reader, const char* targetDir,
+                                   const InstallReport& report) {
+  InstallRun run = {};
+  run.report = &report;
+  startOutputName(run, targetDir);
+  return extractEntries(reader, installPolicy(&run));
 }

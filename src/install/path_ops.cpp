@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "archive/archive_format.h"
+#include "base/path_limits.h"
 #include "platform/platform.h"
 
 void addTrailingSlash(char* path) {
@@ -21,7 +21,7 @@ void cutLastComponent(char* path) {
   path[position == 2 ? 3 : position] = '\0';
 }
 
-int createPath(const char* path) {
+PathResult createPath(const char* path) {
   const DirectoryResult made = platformCreateDirectory(path);
   if (made == DirectoryCreated) return PathDone;
   if (made != DirectoryParentMissing) return PathFailed;
@@ -32,7 +32,7 @@ int createPath(const char* path) {
   cutLastComponent(parent);
   // Nothing left, or a root that keeps its form under the cut: no parent to make.
   if (parent[0] == '\0' || strcmp(parent, path) == 0) return PathFailed;
-  const int parentResult = createPath(parent);
+  const PathResult parentResult = createPath(parent);
   if (parentResult != PathDone) return parentResult;
   return platformCreateDirectory(path) == DirectoryCreated ? PathDone : PathParentsOnly;
 }

@@ -6,9 +6,11 @@
 #pragma once
 
 // Results of createPath.
-constexpr int PathDone = 0;
-constexpr int PathFailed = 2;       // not created
-constexpr int PathParentsOnly = 3;  // parents made, the directory itself not
+enum PathResult : int {
+  PathDone = 0,
+  PathFailed = 2,       // not created
+  PathParentsOnly = 3,  // parents made, the directory itself not
+};
 
 // Appends a backslash unless the path is empty or already ends in one. The
 // buffer must hold one character more than the text.
@@ -23,7 +25,7 @@ void cutLastComponent(char* path);
 // 0 created; 2 not created for another reason than a missing parent (it
 // exists already, ...) or no parent left to create; 3 the parents were made
 // but the directory itself still cannot be.
-int createPath(const char* path);
+PathResult createPath(const char* path);
 
 // True when a file or directory of that name exists.
 bool pathExists(const char* path);

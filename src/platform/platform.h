@@ -3,20 +3,13 @@
 // 260-byte buffers, MS-DOS times as local time); each backend maps them to its
 // own system. Exactly one backend is linked: win32/ on Windows, posix/ elsewhere.
 // Each operation is named by what the installation needs, not by the call that
-// provides it, and gives the same results on both backends.
+// provides it, and gives the same results on both backends. Nothing here shows
+// anything to the user: the callers above decide what is said and where.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
-// A window that owns message boxes: an HWND on Windows, unused elsewhere. Null
-// means no owner: a console run, whose messages go to the standard error stream.
-using WindowHandle = void*;
-
-// The control that shows the name of the entry being installed: an HWND on
-// Windows, unused elsewhere. Null: the names go to the standard output stream.
-using ProgressLine = void*;
 
 // Opens a buffered stream. shareCode: 0 others may not read, 1 others may not
 // write, 2 and 3 no restriction; other values go to the platform unchanged.
@@ -93,14 +86,6 @@ void platformWriteUserValue(const char* keyPath, const char* valueName, const ch
 // Fills buffer (size bytes) with the path of the Windows directory; leaves it
 // untouched when the place is not known.
 void platformWindowsDirectory(char* buffer, uint32_t size);
-
-// --- what the user sees ---
-
-// Shows the name of the entry being installed.
-void platformShowProgress(ProgressLine line, const char* name);
-
-// Shows an error message with one button and waits until it is dismissed.
-void platformShowError(WindowHandle owner, const char* text, const char* caption);
 
 // --- why the last operation failed ---
 

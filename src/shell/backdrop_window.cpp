@@ -3,7 +3,7 @@
 // soon as it exists and ends the message loop when the dialog ends.
 #include <cstring>
 
-#include "shell/product_texts.h"
+#include "product/product_data.h"
 #include "shell/resource_ids.h"
 #include "shell/setup_shell.h"
 

@@ -4,15 +4,56 @@
 // Manager group, announce success and close. Exit closes it at once.
 #include <cstring>
 
-#include "install/extraction.h"
 #include "install/install_location.h"
-#include "install/path_ops.h"
-#include "shell/product_texts.h"
-#include "shell/program_group.h"
+#include "product/product_data.h"
+#include "shell/install_product.h"
 #include "shell/resource_ids.h"
 #include "shell/setup_shell.h"
 
 namespace {
+
+constexpr const char CannotCreatePath[] = "Cannot create path.";
+constexpr const char CannotInstallFile[] = "Cannot install file.";
+
+// One installation as the dialog shows it: the name of each entry in the
+// progress line, a box owned by the dialog for each file that cannot be
+// installed (captioned with the path concerned), the wait cursor until the
+// files are in.
+struct DialogRun {
+  HWND dialog;
+  HCURSOR keptCursor;
+};
+
+DialogRun& runOf(void* state) {
+  return *static_cast<DialogRun*>(state);
+}
+
+void showError(HWND dialog, const char* text, const char* caption) {
+  MessageBoxA(dialog, text, caption, MB_OK | MB_ICONERROR);
+}
+
+void showEntry(void* state, const char* storedName) {
+  SetDlgItemTextA(runOf(state).dialog, ControlProgress, storedName);
+}
+
+// A file that cannot be created is captioned with its path in the target, a
+// damaged one with its stored name.
+void showFailedFile(void* state, const EntryNews& news) {
+  if (news.outcome == EntryNotCreated) showError(runOf(state).dialog, CannotInstallFile, news.outputName);
+  if (news.outcome == EntryDamaged) showError(runOf(state).dialog, CannotInstallFile, news.storedName);
+}
+
+void showTargetNotCreated(void* state, const char* target) {
+  DialogRun& run = runOf(state);
+  SetCursor(run.keptCursor);
+  showError(run.dialog, CannotCreatePath, target);
+}
+
+void showFilesInstalled(void* state) {
+  DialogRun& run = runOf(state);
+  SetDlgItemTextA(run.dialog, ControlProgress, "");
+  SetCursor(run.keptCursor);
+}
 
 void centreOnDesktop(HWND dialog) {
   RECT desktop;
@@ -41,31 +82,22 @@ void showSuccess(HWND dialog) {
 }
 
 void onConfirm(HWND dialog) {
-  char target[TargetBufferSize] = "";
+  char target[MAX_PATH] = "";
   GetDlgItemTextA(dialog, ControlTargetDir, target, MAX_PATH);
   if (target[0] == 0) return;
 
-  HCURSOR keptCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-  // No system box for a drive without a medium: such a target just fails to exist.
-  SetErrorMode(SEM_FAILCRITICALERRORS);
-  if (!createAndRecordInstallDir(target)) {
-    SetCursor(keptCursor);
-    MessageBoxA(dialog, "Cannot create path.", target, MB_OK | MB_ICONERROR);
+  DialogRun run = {dialog, SetCursor(LoadCursorA(nullptr, IDC_WAIT))};
+  const ProductReport report = {
+      {.state = &run, .entryStarting = showEntry, .entryDone = showFailedFile},
+      showTargetNotCreated,
+      showFilesInstalled};
+  const ExtractResult result = installProduct(target, report);
+  if (result == ExtractTargetNotCreated) return;
+  if (result != ExtractDone) {
+    // Single files have been reported; the dialog stays for another try.
+    SetCursor(run.keptCursor);
     return;
   }
-
-  char archivePath[MAX_PATH];
-  GetModuleFileNameA(appInstance, archivePath, MAX_PATH);
-  const HWND progressLine = GetDlgItem(dialog, ControlProgress);
-  if (extractArchive(dialog, progressLine, archivePath, target) != ExtractDone) {
-    // The extraction has reported single files itself; the dialog stays for another try.
-    SetCursor(keptCursor);
-    return;
-  }
-  addTrailingSlash(target);
-  SetDlgItemTextA(dialog, ControlProgress, "");
-  SetCursor(keptCursor);
-  registerProgramGroup(target);
   showSuccess(dialog);
   EndDialog(dialog, 0);
 }

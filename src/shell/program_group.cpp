@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "product/product_data.h"
+
 namespace {
 
 // DDEML instance identifier; DdeInitializeA needs 0 on entry, and every call
@@ -12,8 +14,6 @@ namespace {
 DWORD ddeInstance;
 
 constexpr const char ServiceName[] = "PROGMAN";  // both service and topic
-constexpr const char GroupName[] = "Tarnivole";  // group and item name
-constexpr const char ProgramFileName[] = "QVTX.EXE";
 
 // One command at a time; the longest, an item command for a 260-byte directory
 // in the quoted form, takes under 300 bytes.

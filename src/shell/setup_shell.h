@@ -9,10 +9,9 @@
 // class, dialog and icon resources, and the program's own file name.
 extern HINSTANCE appInstance;
 
-// The target directory's buffer. Paths are taken with at most 259 characters
-// (MAX_PATH with its NUL); the buffer has one byte more, since the extraction
-// appends a backslash in place and a 259-character text without one must
-// still have room for it.
+// The target directory with a final backslash. Paths are taken with at most
+// 259 characters (MAX_PATH with its NUL); the buffer has one byte more, so a
+// 259-character text without a backslash still has room for one.
 constexpr int TargetBufferSize = MAX_PATH + 1;
 
 // Restricts the search for DLLs loaded from now on to the system directory,

@@ -1,47 +1,20 @@
-// The unattended installation (SETUP.EXE /S): the install dialog's steps in the
-// dialog's order, without any window. The target is created when missing and
-// recorded, this program's archive is unpacked into it, and the Program
-// Manager group is registered. No box is shown, not even the system's for a
-// drive without a medium: each file and the result go to the log the
-// administrator asked for, and the exit code tells how the run ended.
+// The unattended installation (SETUP.EXE /S): the dialog's installation
+// without any window, into the directory /D= gives or the proposed one. No box
+// is shown, not even the system's for a drive without a medium: each file and
+// the result go to the log the administrator asked for, and the exit code
+// tells how the run ended.
 #include <cstring>
 
-#include "archive/stream_ops.h"
-#include "install/extraction.h"
 #include "install/install_location.h"
-#include "install/install_policy.h"
-#include "install/path_ops.h"
-#include "shell/product_texts.h"
-#include "shell/program_group.h"
+#include "platform/stream_ops.h"
+#include "product/product_data.h"
+#include "shell/install_product.h"
+#include "shell/setup_shell.h"
 #include "shell/setup_switches.h"
 
 namespace {
 
-// Exit codes: the extraction's result codes (0 installed, 1 a file refused or
-// not created, 2 no archive or another volume, 3 a checksum failed), and two
-// of this mode's own.
-constexpr int ExitTargetNotCreated = 4;
-constexpr int ExitNoMemory = ExtractNoWindow;  // 9 for no memory, whichever allocation failed
-
-// ---- the log ----
-
-// The file /LOG= names, opened for appending, or none; and what the run told
-// it that the result code does not show.
-struct UnattendedLog {
-  FILE* file;
-  bool outOfMemory;  // no memory for the run's context (result 1 otherwise)
-};
-
-// One line with Windows line ends. Written through at once, so that what has
-// happened is in the log even when the run is stopped.
-void writeLine(UnattendedLog* log, const char* label, const char* text, const char* more = "") {
-  if (log->file == nullptr) return;
-  fputs(label, log->file);
-  fputs(text, log->file);
-  fputs(more, log->file);
-  fputs("\r\n", log->file);
-  fflush(log->file);
-}
+// ---- what the log says ----
 
 const char* outcomeLabel(EntryOutcome outcome) {
   switch (outcome) {
@@ -58,10 +31,9 @@ const char* outcomeLabel(EntryOutcome outcome) {
   }
 }
 
-const char* runFailureText(RunFailure failure) {
+const char* runFailureLogText(RunFailure failure) {
   switch (failure) {
     case RunNoMemory:
-    case RunNoWindow:
       return "not enough memory";
     case RunNotOpened:
       return "the setup program cannot read its own file";
@@ -69,12 +41,14 @@ const char* runFailureText(RunFailure failure) {
       return "the setup program carries no archive";
     case RunContinuedFromPrevious:
       return "the archive continues an earlier volume";
-    default:
-      return "the archive goes on in a next volume";  // RunContinuesInNextVolume
+    case RunContinuesInNextVolume:
+      break;
   }
+  return "the archive goes on in a next volume";
 }
 
-const char* resultText(int exitCode) {
+// The last line's text for each exit code.
+const char* resultText(ExtractResult exitCode) {
   switch (exitCode) {
     case ExtractDone:
       return SuccessMessage;
@@ -84,41 +58,66 @@ const char* resultText(int exitCode) {
       return "no archive found, or another volume needed.";
     case ExtractBadChecksum:
       return "a file did not match its checksum.";
-    case ExitTargetNotCreated:
+    case ExtractTargetNotCreated:
       return "the target directory could not be created.";
-    default:
-      return "not enough memory.";  // ExitNoMemory
+    case ExtractNoMemory:
+      break;
   }
+  return "not enough memory.";
 }
 
-void logFile(void* state, EntryOutcome outcome, const char* outputName) {
-  writeLine(static_cast<UnattendedLog*>(state), outcomeLabel(outcome), outputName);
+// ---- the log ----
+
+// One line with Windows line ends, in the file /LOG= names (none: nothing is
+// written). Written through at once, so that what has happened is in the log
+// even when the run is stopped.
+void writeLine(FILE* log, const char* label, const char* text, const char* more = "") {
+  if (log == nullptr) return;
+  fputs(label, log);
+  fputs(text, log);
+  fputs(more, log);
+  fputs("\r\n", log);
+  fflush(log);
+}
+
+FILE* logOf(void* state) {
+  return static_cast<FILE*>(state);
+}
+
+void logFile(void* state, const EntryNews& news) {
+  if (news.outcome != EntrySkipped) {
+    writeLine(logOf(state), outcomeLabel(news.outcome), news.outputName);
+  }
 }
 
 void logRunFailure(void* state, RunFailure failure) {
-  UnattendedLog* log = static_cast<UnattendedLog*>(state);
-  if (failure == RunNoMemory) log->outOfMemory = true;
-  writeLine(log, "Cannot install: ", runFailureText(failure));
+  writeLine(logOf(state), "Cannot install: ", runFailureLogText(failure));
 }
 
-// ---- the run ----
+void logTargetNotCreated(void* state, const char* target) {
+  writeLine(logOf(state), "Cannot create path: ", target);
+}
 
-// The dialog's steps after OK, in its order; returns the exit code.
-int installInto(char* target, UnattendedLog* log) {
-  writeLine(log, "Target directory: ", target);
-  if (!createAndRecordInstallDir(target)) {
-    writeLine(log, "Cannot create path: ", target);
-    return ExitTargetNotCreated;
+void logNothing(void* /*state*/) {
+}
+
+ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
+  if (switches.targetDirTooLong) {
+    writeLine(log, "Cannot create path: ", "/D= gives more than 259 characters");
+    return ExtractTargetNotCreated;
   }
-  char archivePath[MAX_PATH];
-  GetModuleFileNameA(appInstance, archivePath, MAX_PATH);
-  const InstallLog hooks = {.state = log, .fileDone = logFile, .runFailed = logRunFailure};
-  const int result = extractArchiveLogged(hooks, archivePath, target);
-  if (log->outOfMemory) return ExitNoMemory;
-  if (result != ExtractDone) return result;
-  addTrailingSlash(target);
-  registerProgramGroup(target);
-  return ExtractDone;
+  char target[TargetBufferSize];
+  if (switches.targetDir[0] != 0) {
+    std::strcpy(target, switches.targetDir);
+  } else {
+    defaultInstallDir(target);
+  }
+  writeLine(log, "Target directory: ", target);
+  const ProductReport report = {
+      {.state = log, .entryDone = logFile, .runFailed = logRunFailure},
+      logTargetNotCreated,
+      logNothing};
+  return installProduct(target, report);
 }
 
 }  // namespace
@@ -126,23 +125,11 @@ int installInto(char* target, UnattendedLog* log) {
 int installUnattended(const SetupSwitches& switches) {
   // From the start: the log, too, may be on a drive without a medium.
   SetErrorMode(SEM_FAILCRITICALERRORS);
-  UnattendedLog log = {};
-  if (switches.logPath[0] != 0) log.file = openShared(switches.logPath, "ab", ShareDenyNone);
-
-  int exitCode = ExitTargetNotCreated;
-  if (switches.targetDirTooLong) {
-    writeLine(&log, "Cannot create path: ", "/D= gives more than 259 characters");
-  } else {
-    char target[TargetBufferSize];
-    if (switches.targetDir[0] != 0) {
-      std::strcpy(target, switches.targetDir);
-    } else {
-      defaultInstallDir(target);
-    }
-    exitCode = installInto(target, &log);
-  }
+  FILE* log = nullptr;
+  if (switches.logPath[0] != 0) log = openShared(switches.logPath, "ab", ShareDenyNone);
+  const ExtractResult exitCode = installLogged(log, switches);
   const char code[] = {static_cast<char>('0' + exitCode), ':', ' ', 0};
-  writeLine(&log, "Exit code ", code, resultText(exitCode));
-  closeStream(log.file);
+  writeLine(log, "Exit code ", code, resultText(exitCode));
+  closeStream(log);
   return exitCode;
 }

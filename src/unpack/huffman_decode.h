@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "archive/archive_context.h"
+#include "unpack/unpacker.h"
 #include "unpack/bit_reader.h"
 
 // lengths: one byte per symbol, only the low 4 bits count (0 = not coded).
@@ -38,8 +38,8 @@ inline uint32_t codeSymbol(uint32_t code) {
 // Decodes one symbol and consumes its code. A bit
 // pattern that no code covers still yields an entry of symbols, so the result
 // is always below the table's alphabet size.
-inline uint32_t decodeSymbol(ArchiveContext* context, const HuffmanTable* table) {
-  const uint32_t code = lookupCode(table, peekBits(context));
-  skipBits(context, codeLength(code));
+inline uint32_t decodeSymbol(Unpacker* unpacker, const HuffmanTable* table) {
+  const uint32_t code = lookupCode(table, peekBits(unpacker));
+  skipBits(unpacker, codeLength(code));
   return codeSymbol(code);
 }

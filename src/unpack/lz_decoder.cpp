@@ -9,17 +9,15 @@
 //
 // The loop is the unpacker's hot path. It keeps the fields it changes on every
 // step in locals, since the window is written through a byte pointer that may
-// alias any field of the record, and writes them back before anything else
-// looks at the record: a refill, a flush, a table read. Each step peeks one
-// 64-bit word, which holds every bit a step can consume.
+// alias any field of the unpacker, and writes them back before anything else
+// looks at them: a refill, a flush, a table read. Each step peeks one 64-bit
+// word, which holds every bit a step can consume.
 //
 // Every step consumes at least one bit and the loop stops a few bytes past the
 // end of the entry's packed data (see StaleInputMargin), so even damaged data
 // that produces nothing (table changes, repeats of an empty match) ends.
 #include "unpack/lz_decoder.h"
 
-#include "archive/checksum.h"
-#include "archive/stream_ops.h"
 #include "unpack/bit_reader.h"
 #include "unpack/huffman_decode.h"
 #include "unpack/lz_tables.h"
@@ -29,13 +27,11 @@
 namespace {
 
 // Makes a match the newest recent distance and the last match.
-inline void recordMatch(ArchiveContext* context, uint32_t length, uint32_t distance) {
-  context->matchLength = static_cast<int32_t>(length);
-  context->matchDistance = distance;
-  context->recentDistances[context->recentIndex & 3] = distance;
-  ++context->recentIndex;
-  context->prevDistance = distance;
-  context->prevLength = length;
+inline void recordMatch(Unpacker* unpacker, uint32_t length, uint32_t distance) {
+  unpacker->recentDistances[unpacker->recentIndex & 3] = distance;
+  ++unpacker->recentIndex;
+  unpacker->prevDistance = distance;
+  unpacker->prevLength = length;
 }
 
 // ------------------------------------------------------------------ loop bits
@@ -110,37 +106,37 @@ struct LoopFields {
 // table read) a full load could reach past the buffer; the word then holds
 // just the current byte, as the step top that follows refills the buffer
 // before anything is decoded.
-void loadBits(const ArchiveContext* context, LoopBits& bits) {
-  const uint32_t at = context->inputPos;
+void loadBits(const Unpacker* unpacker, LoopBits& bits) {
+  const uint32_t at = unpacker->inputPos;
   if (at <= MainRefillAbove) {
     bits = {0, 0, at};
-    refillBits(bits, context->inputBuffer);
+    refillBits(bits, unpacker->inputBuffer);
   } else {
-    bits = {uint64_t{context->inputBuffer[at]} << 56, 8, at + 1};
+    bits = {uint64_t{unpacker->inputBuffer[at]} << 56, 8, at + 1};
   }
-  takeNumber(bits, context->inputBit);
+  takeNumber(bits, unpacker->inputBit);
 }
 
-void loadFields(const ArchiveContext* context, LoopFields& fields) {
-  loadBits(context, fields.bits);
-  fields.writePos = context->writePos;
-  fields.unpackedLeft = context->unpackedLeft;
+void loadFields(const Unpacker* unpacker, LoopFields& fields) {
+  loadBits(unpacker, fields.bits);
+  fields.writePos = unpacker->writePos;
+  fields.unpackedLeft = unpacker->unpackedLeft;
 }
 
-void storeFields(ArchiveContext* context, const LoopFields& fields) {
+void storeFields(Unpacker* unpacker, const LoopFields& fields) {
   const uint32_t position = bitPosition(fields.bits);
-  context->inputPos = position >> 3;
-  context->inputBit = position & 7;
-  context->writePos = fields.writePos;
-  context->unpackedLeft = fields.unpackedLeft;
+  unpacker->inputPos = position >> 3;
+  unpacker->inputBit = position & 7;
+  unpacker->writePos = fields.writePos;
+  unpacker->unpackedLeft = fields.unpackedLeft;
 }
 
 // A step top past this bit position has more to do than decode: refill when
 // inputPos is above MainRefillAbove, stop once past the packed data's end.
 // Below it the one comparison covers both, so the end-of-data bound costs the
 // loop nothing.
-int32_t stepCheckAbove(const ArchiveContext* context) {
-  const int32_t lastBeforeStop = context->packedEnd + StaleInputMargin - 1;
+int32_t stepCheckAbove(const Unpacker* unpacker) {
+  const int32_t lastBeforeStop = unpacker->packedEnd + StaleInputMargin - 1;
   const int32_t refillAbove = static_cast<int32_t>(MainRefillAbove);
   const int32_t lastPos = lastBeforeStop < refillAbove ? lastBeforeStop : refillAbove;
   return lastPos < 0 ? -1 : lastPos * 8 + 7;
@@ -152,49 +148,49 @@ int32_t stepCheckAbove(const ArchiveContext* context) {
 // sure to have none of it: a step consumes at most MainStepBits and produces
 // at most MaxStepOutput bytes (after a table read, which may consume more,
 // the loop asks again).
-bool serveStepTop(ArchiveContext* context, LoopFields& fields, uint32_t& quietSteps) {
-  if (static_cast<int32_t>(bitPosition(fields.bits)) > stepCheckAbove(context)) {
-    storeFields(context, fields);
-    if (context->inputPos > MainRefillAbove) refillInput(context, false);
-    loadFields(context, fields);
-    if (pastPackedEnd(context)) return false;
+bool serveStepTop(Unpacker* unpacker, LoopFields& fields, uint32_t& quietSteps) {
+  if (static_cast<int32_t>(bitPosition(fields.bits)) > stepCheckAbove(unpacker)) {
+    storeFields(unpacker, fields);
+    if (unpacker->inputPos > MainRefillAbove) refillInput(unpacker, false);
+    loadFields(unpacker, fields);
+    if (pastPackedEnd(unpacker)) return false;
   }
-  if (unflushedNearlyFull(context->flushedPos, fields.writePos)) {
-    context->writePos = fields.writePos;
-    flushWindow(context);
+  if (unflushedNearlyFull(unpacker->flushedPos, fields.writePos)) {
+    unpacker->writePos = fields.writePos;
+    flushWindow(unpacker);
   }
   const uint32_t bitsToCheck = static_cast<uint32_t>(
-      stepCheckAbove(context) - static_cast<int32_t>(bitPosition(fields.bits)));
+      stepCheckAbove(unpacker) - static_cast<int32_t>(bitPosition(fields.bits)));
   const uint32_t roomToFlush =
-      WindowSize - FlushMargin - ((fields.writePos - context->flushedPos) & WindowMask);
+      WindowSize - FlushMargin - ((fields.writePos - unpacker->flushedPos) & WindowMask);
   const uint32_t byBits = bitsToCheck / MainStepBits + 1;
   const uint32_t byRoom = roomToFlush / MaxStepOutput + 1;
   quietSteps = byBits < byRoom ? byBits : byRoom;
   return true;
 }
 
-inline void takeMatch(ArchiveContext* context, LoopFields& fields, uint32_t length,
+inline void takeMatch(Unpacker* unpacker, LoopFields& fields, uint32_t length,
                       uint32_t distance) {
-  recordMatch(context, length, distance);
+  recordMatch(unpacker, length, distance);
   fields.unpackedLeft -= static_cast<int32_t>(length);
-  fields.writePos = copyInWindow(context->windowBase, fields.writePos, distance, length);
+  fields.writePos = copyInWindow(unpacker->window, fields.writePos, distance, length);
 }
 
 // The steps of one entry, until unpackedLeft is below 0 or the data's end is
 // passed.
-void decodeSteps(ArchiveContext* context) {
-  uint8_t* window = context->windowBase;
+void decodeSteps(Unpacker* unpacker) {
+  uint8_t* window = unpacker->window;
   LoopFields fields;
-  loadFields(context, fields);
+  loadFields(unpacker, fields);
   LoopBits& bits = fields.bits;
   uint32_t quietSteps = 0;
   do {
-    if (quietSteps == 0 && !serveStepTop(context, fields, quietSteps)) break;
+    if (quietSteps == 0 && !serveStepTop(unpacker, fields, quietSteps)) break;
     --quietSteps;
     // The symbol is looked up in the bits the last step left, while the
     // refill's load runs beside it.
-    const uint32_t code = peekCode(bits, &context->mainTable);
-    refillBits(bits, context->inputBuffer);
+    const uint32_t code = peekCode(bits, &unpacker->mainTable);
+    refillBits(bits, unpacker->inputBuffer);
     const uint32_t symbol = takeCode(bits, code);
 
     if (symbol < RepeatLastMatch) {
@@ -205,88 +201,82 @@ void decodeSteps(ArchiveContext* context) {
     } else if (symbol >= FirstLongMatch) {
       const uint32_t slot = symbol - FirstLongMatch;
       uint32_t length = lengthBase[slot] + MinLongMatch + takeNumber(bits, lengthExtraBits[slot]);
-      refillBits(bits, context->inputBuffer);
-      const uint32_t distanceSlot = takeCode(bits, peekCode(bits, &context->distanceTable));
+      refillBits(bits, unpacker->inputBuffer);
+      const uint32_t distanceSlot = takeCode(bits, peekCode(bits, &unpacker->distanceTable));
       const uint32_t distance =
           distanceBase[distanceSlot] + 1 + takeNumber(bits, distanceExtraBits[distanceSlot]);
       length += (distance >= LongerFrom8K) + (distance >= LongerFrom256K);
-      takeMatch(context, fields, length, distance);
+      takeMatch(unpacker, fields, length, distance);
     } else if (symbol >= FirstShortMatch && symbol < TableChange) {
       const uint32_t slot = symbol - FirstShortMatch;
       const uint32_t distance =
           shortDistanceBase[slot] + 1 + takeNumber(bits, shortDistanceExtraBits[slot]);
-      takeMatch(context, fields, ShortMatchLength, distance);
+      takeMatch(unpacker, fields, ShortMatchLength, distance);
     } else if (symbol >= FirstRecentDistance && symbol < FirstShortMatch) {
       const uint32_t age = symbol - RepeatLastMatch;  // 1 = newest
-      const uint32_t distance = context->recentDistances[(context->recentIndex - age) & 3];
-      const uint32_t slot = takeCode(bits, peekCode(bits, &context->repeatLengthTable));
+      const uint32_t distance = unpacker->recentDistances[(unpacker->recentIndex - age) & 3];
+      const uint32_t slot = takeCode(bits, peekCode(bits, &unpacker->repeatLengthTable));
       uint32_t length = lengthBase[slot] + MinRepeatMatch + takeNumber(bits, lengthExtraBits[slot]);
       length +=
           (distance >= LongerFrom257) + (distance >= LongerFrom8K) + (distance >= LongerFrom256K);
-      takeMatch(context, fields, length, distance);
+      takeMatch(unpacker, fields, length, distance);
     } else if (symbol == RepeatLastMatch) {
-      takeMatch(context, fields, context->prevLength, context->prevDistance);
+      takeMatch(unpacker, fields, unpacker->prevLength, unpacker->prevDistance);
     } else {
-      storeFields(context, fields);
-      readCodeTables(context);
-      loadFields(context, fields);
+      storeFields(unpacker, fields);
+      readCodeTables(unpacker);
+      loadFields(unpacker, fields);
       quietSteps = 0;
     }
   } while (fields.unpackedLeft >= 0);
-  storeFields(context, fields);
+  storeFields(unpacker, fields);
 }
 
 }  // namespace
 
 // ------------------------------------------------------------------ output
 
-int32_t writeOutput(ArchiveContext* context, const uint8_t* bytes, int32_t count) {
-  const int32_t written = writeBytes(context->outputStream, bytes, count);
-  if (context->skipEntry == 0) {
-    const int variant = context->archiveVariant == VariantOld ? VariantOld : VariantNew;
-    context->runningChecksum = updateChecksum(context, context->runningChecksum, bytes,
-                                              static_cast<uint32_t>(written), variant);
-  }
-  return written;
+namespace {
+
+inline void writeOutput(Unpacker* unpacker, const uint8_t* bytes, uint32_t count) {
+  if (count > 0) unpacker->output.write(unpacker->output.state, bytes, static_cast<int32_t>(count));
 }
 
-void flushWindow(ArchiveContext* context) {
-  const uint8_t* window = context->windowBase;
-  const uint32_t from = context->flushedPos;
-  const uint32_t to = context->writePos;
+}  // namespace
+
+void flushWindow(Unpacker* unpacker) {
+  const uint8_t* window = unpacker->window;
+  const uint32_t from = unpacker->flushedPos;
+  const uint32_t to = unpacker->writePos;
   if (to >= from) {
-    writeOutput(context, window + from, static_cast<int32_t>(to - from));
+    writeOutput(unpacker, window + from, to - from);
   } else {
-    writeOutput(context, window + from, static_cast<int32_t>(WindowSize - from));
-    writeOutput(context, window, static_cast<int32_t>(to));
+    writeOutput(unpacker, window + from, WindowSize - from);
+    writeOutput(unpacker, window, to);
   }
-  context->flushedPos = to;
-}
-
-// ------------------------------------------------------------------ match copy
-
-void copyMatch(ArchiveContext* context) {
-  const uint32_t distance = context->matchDistance;
-  const uint32_t length = static_cast<uint32_t>(context->matchLength);
-  recordMatch(context, length, distance);
-  context->unpackedLeft -= static_cast<int32_t>(length);
-  context->writePos = copyInWindow(context->windowBase, context->writePos, distance, length);
+  unpacker->flushedPos = to;
 }
 
 // ------------------------------------------------------------------ entry
 
-void unpackEntry(ArchiveContext* context, uint8_t* window, bool solid) {
-  context->windowBase = window;
-  resetUnpacker(context, solid);
-  refillInput(context, true);
-  if (!solid) readCodeTables(context);
+UnpackResult unpackEntry(Unpacker* unpacker, const PackedEntry& entry) {
+  unpacker->input = entry.input;
+  unpacker->output = entry.output;
+  unpacker->packedLeft = entry.packedSize;
+  resetUnpacker(unpacker, entry.solid);
+  refillInput(unpacker, true);
+  if (!entry.solid) readCodeTables(unpacker);
 
   // The count holds size - 1 while the loop runs. A stored size of 2^31 or
   // more reads as negative, so like a size of 0 it runs no step; the
   // subtraction wraps instead of overflowing for the most negative value.
-  const bool empty = context->unpackedLeft < 1;
-  context->unpackedLeft = static_cast<int32_t>(static_cast<uint32_t>(context->unpackedLeft) - 1);
-  if (!empty) decodeSteps(context);
-  checkTrailingTables(context);
-  flushWindow(context);
+  const int32_t size = static_cast<int32_t>(entry.unpackedSize);
+  const bool empty = size < 1;
+  unpacker->unpackedLeft = static_cast<int32_t>(static_cast<uint32_t>(size) - 1);
+  if (!empty) decodeSteps(unpacker);
+  checkTrailingTables(unpacker);
+  flushWindow(unpacker);
+  // The loop ends a whole entry only once the count is below 0; an entry it
+  // stopped early (its packed data ran out) keeps it at 0 or above.
+  return unpacker->unpackedLeft < 0 ? UnpackWhole : UnpackShort;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "archive/archive_context.h"
+#include "unpack/unpacker.h"
 
 // True when the unflushed bytes (flushedPos up to writePos, around the ring)
 // fill the window to within FlushMargin bytes: more than 2^20 - 270 of them.
@@ -14,22 +14,24 @@ inline bool unflushedNearlyFull(uint32_t flushedPos, uint32_t writePos) {
   return ((writePos - flushedPos) & WindowMask) > WindowSize - FlushMargin;
 }
 
-inline bool windowNearlyFull(const ArchiveContext* context) {
-  return unflushedNearlyFull(context->flushedPos, context->writePos);
-}
+// One entry for unpackEntry: its sizes as stored (the packed size cut where
+// the archive ends), whether it continues the previous entry's state, and
+// where its bytes come from and go.
+struct PackedEntry {
+  int32_t packedSize;
+  uint32_t unpackedSize;
+  bool solid;
+  ByteSource input;  // stands at the entry's first packed byte
+  ByteSink output;
+};
 
-// Decodes the entry described by the per-entry fields (see entry_setup.h) into
-// window (2^20 bytes, the same buffer for every entry of a run) and writes it
-// to outputStream. solid continues the previous entry's state.
-void unpackEntry(ArchiveContext* context, uint8_t* window, bool solid);
+enum UnpackResult : int {
+  UnpackWhole,  // every byte of the stored size was produced
+  UnpackShort,  // the packed data ended first: the entry is not whole
+};
 
-// Copies matchLength bytes from matchDistance back (mod 2^20) to writePos and
-// makes the match the newest recent distance and the last match.
-void copyMatch(ArchiveContext* context);
+// Decodes the entry through the window and writes it to its sink.
+UnpackResult unpackEntry(Unpacker* unpacker, const PackedEntry& entry);
 
 // Writes the bytes from flushedPos up to writePos, around the ring if needed.
-void flushWindow(ArchiveContext* context);
-
-// Writes to outputStream and adds the bytes it accepted to runningChecksum
-// (unless skipEntry is set). Returns the number of bytes accepted.
-int32_t writeOutput(ArchiveContext* context, const uint8_t* bytes, int32_t count);
+void flushWindow(Unpacker* unpacker);

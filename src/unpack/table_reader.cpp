@@ -17,76 +17,77 @@ constexpr uint32_t KeepFlag = 0x4000;
 constexpr uint32_t AudioTableChangeSymbol = 256;
 
 // Reads the code lengths of one header into list, table length entries.
-void readCodeLengths(ArchiveContext* context, uint8_t* list, int tableLength) {
+void readCodeLengths(Unpacker* unpacker, uint8_t* list, int tableLength) {
   int i = 0;
   while (i < tableLength) {
-    if (context->inputPos > LengthRefillAbove) refillInput(context, false);
-    const uint32_t symbol = decodeSymbol(context, &context->preTable);
+    if (unpacker->inputPos > LengthRefillAbove) refillInput(unpacker, false);
+    const uint32_t symbol = decodeSymbol(unpacker, &unpacker->preTable);
     if (symbol < 16) {
-      list[i] = (context->savedLengths[i] + symbol) & CodeLengthMask;
+      list[i] = (unpacker->savedLengths[i] + symbol) & CodeLengthMask;
       ++i;
       continue;
     }
     int run;
     if (symbol == 16) {
-      run = 3 + static_cast<int>(readNumber(context, 2));
+      run = 3 + static_cast<int>(readNumber(unpacker, 2));
       // Position 0 has no previous length; the run repeats a zero there.
       const uint8_t previous = i > 0 ? list[i - 1] : 0;
       for (; run > 0 && i < tableLength; --run) list[i++] = previous;
       continue;
     }
-    run = symbol == 17 ? 3 + static_cast<int>(readNumber(context, 3))
-                       : 11 + static_cast<int>(readNumber(context, 7));
+    run = symbol == 17 ? 3 + static_cast<int>(readNumber(unpacker, 3))
+                       : 11 + static_cast<int>(readNumber(unpacker, 7));
     for (; run > 0 && i < tableLength; --run) list[i++] = 0;
   }
 }
 
 }  // namespace
 
-void readCodeTables(ArchiveContext* context) {
+void readCodeTables(Unpacker* unpacker) {
   // Positions past the table length are saved as zero, as after a header
   // without the keep flag.
   uint8_t list[SavedLengthCount] = {};
-  if (context->inputPos > HeaderRefillAbove) refillInput(context, false);
-  const uint32_t header = peekBits(context);
-  context->audioMode = header & AudioFlag;
-  if ((header & KeepFlag) == 0) std::memset(context->savedLengths, 0, SavedLengthCount);
-  skipBits(context, 2);
+  if (unpacker->inputPos > HeaderRefillAbove) refillInput(unpacker, false);
+  const uint32_t header = peekBits(unpacker);
+  unpacker->audioMode = header & AudioFlag;
+  if ((header & KeepFlag) == 0) std::memset(unpacker->savedLengths, 0, SavedLengthCount);
+  skipBits(unpacker, 2);
 
   int tableLength = LzTableLength;
-  if (context->audioMode != 0) {
-    context->channelCount = static_cast<int32_t>((header >> 12) & 3) + 1;
-    if (context->activeChannel >= context->channelCount) context->activeChannel = 0;
-    skipBits(context, 2);
-    tableLength = context->channelCount * AudioSymbols;
+  if (unpacker->audioMode != 0) {
+    unpacker->channelCount = static_cast<int32_t>((header >> 12) & 3) + 1;
+    if (unpacker->activeChannel >= unpacker->channelCount) unpacker->activeChannel = 0;
+    skipBits(unpacker, 2);
+    tableLength = unpacker->channelCount * AudioSymbols;
   }
 
   uint8_t preLengths[PreCodeSymbols];
   for (uint8_t& length : preLengths)
-    length = static_cast<uint8_t>(readNumber(context, PreCodeLengthBits));
-  buildHuffmanTable(preLengths, &context->preTable, PreCodeSymbols);
+    length = static_cast<uint8_t>(readNumber(unpacker, PreCodeLengthBits));
+  buildHuffmanTable(preLengths, &unpacker->preTable, PreCodeSymbols);
 
-  readCodeLengths(context, list, tableLength);
+  readCodeLengths(unpacker, list, tableLength);
 
-  if (context->audioMode != 0) {
-    for (int channel = 0; channel < context->channelCount; ++channel) {
-      buildHuffmanTable(list + channel * AudioSymbols, context->audioTables[channel], AudioSymbols);
+  if (unpacker->audioMode != 0) {
+    for (int channel = 0; channel < unpacker->channelCount; ++channel) {
+      buildHuffmanTable(list + channel * AudioSymbols, &unpacker->audioTables[channel],
+                        AudioSymbols);
     }
   } else {
-    buildHuffmanTable(list, &context->mainTable, MainSymbols);
-    buildHuffmanTable(list + MainSymbols, &context->distanceTable, DistanceSymbols);
-    buildHuffmanTable(list + MainSymbols + DistanceSymbols, &context->repeatLengthTable,
+    buildHuffmanTable(list, &unpacker->mainTable, MainSymbols);
+    buildHuffmanTable(list + MainSymbols, &unpacker->distanceTable, DistanceSymbols);
+    buildHuffmanTable(list + MainSymbols + DistanceSymbols, &unpacker->repeatLengthTable,
                       RepeatLengthSymbols);
   }
-  std::memcpy(context->savedLengths, list, SavedLengthCount);
+  std::memcpy(unpacker->savedLengths, list, SavedLengthCount);
 }
 
-void checkTrailingTables(ArchiveContext* context) {
-  if (context->inputEnd < context->inputPos + TrailingTableMinBytes) return;
-  if (context->audioMode != 0) {
-    HuffmanTable* table = context->audioTables[context->activeChannel];
-    if (decodeSymbol(context, table) == AudioTableChangeSymbol) readCodeTables(context);
-  } else if (decodeSymbol(context, &context->mainTable) == TableChange) {
-    readCodeTables(context);
+void checkTrailingTables(Unpacker* unpacker) {
+  if (unpacker->inputEnd < unpacker->inputPos + TrailingTableMinBytes) return;
+  if (unpacker->audioMode != 0) {
+    const HuffmanTable* table = &unpacker->audioTables[unpacker->activeChannel];
+    if (decodeSymbol(unpacker, table) == AudioTableChangeSymbol) readCodeTables(unpacker);
+  } else if (decodeSymbol(unpacker, &unpacker->mainTable) == TableChange) {
+    readCodeTables(unpacker);
   }
 }

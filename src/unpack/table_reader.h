@@ -4,11 +4,11 @@
 // one to four audio tables.
 #pragma once
 
-#include "archive/archive_context.h"
+#include "unpack/unpacker.h"
 
 // Reads one table header and builds its tables; replaces savedLengths.
-void readCodeTables(ArchiveContext* context);
+void readCodeTables(Unpacker* unpacker);
 
 // At the end of an entry: when at least 5 packed bytes remain and the next
 // symbol is a table change, reads the tables the next solid entry starts with.
-void checkTrailingTables(ArchiveContext* context);
+void checkTrailingTables(Unpacker* unpacker);

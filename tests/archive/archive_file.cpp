@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "archive/stream_ops.h"
+#include "platform/stream_ops.h"
 #include "temp_path.h"
 
 ArchiveFile::ArchiveFile(const tvpack::Bytes& image)
@@ -18,21 +18,19 @@ ArchiveFile::ArchiveFile(const tvpack::Bytes& image)
     }
     std::fclose(out);
   }
-  context_ = allocArchiveContext();
-  context_->archiveStream = openShared(path_.c_str(), "rb", ShareDenyWrite);
-  EXPECT_NE(context_->archiveStream, nullptr) << path_;
+  reader_.archiveStream = openShared(path_.c_str(), "rb", ShareDenyWrite);
+  EXPECT_NE(reader_.archiveStream, nullptr) << path_;
 }
 
 ArchiveFile::~ArchiveFile() {
-  closeStream(context_->archiveStream);
-  freeAndClear(context_);
+  closeStream(reader_.archiveStream);
   std::remove(path_.c_str());
 }
 
 int32_t ArchiveFile::position() const {
-  return streamPosition(context_->archiveStream);
+  return streamPosition(reader_.archiveStream);
 }
 
 void ArchiveFile::seek(int32_t offset) {
-  seekStream(context_->archiveStream, offset, SeekFromStart);
+  seekStream(reader_.archiveStream, offset, SeekFromStart);
 }

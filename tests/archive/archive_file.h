@@ -1,12 +1,11 @@
 // A fixture image written to a temporary file and opened the way the
-// extraction loop opens an archive, with a context made by allocArchiveContext
-// (the record is too large for a test's stack frame).
+// extraction loop opens an archive, with a reader of its own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "archive/archive_context.h"
+#include "archive/archive_reader.h"
 #include "pack/block_writer.h"
 
 class ArchiveFile {
@@ -17,11 +16,11 @@ class ArchiveFile {
   ArchiveFile& operator=(const ArchiveFile&) = delete;
 
   const std::string& path() const { return path_; }
-  ArchiveContext* context() { return context_; }
+  ArchiveReader* context() { return &reader_; }
   int32_t position() const;
   void seek(int32_t offset);
 
  private:
   std::string path_;
-  ArchiveContext* context_ = nullptr;
+  ArchiveReader reader_ = {};
 };

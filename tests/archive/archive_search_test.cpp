@@ -52,14 +52,13 @@ struct SearchCase {
 void expectSearch(const SearchCase& c) {
   SCOPED_TRACE(c.what);
   ArchiveFile file(c.image);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
   EXPECT_EQ(openArchive(context), c.kind);
   EXPECT_EQ(context->archiveVariant, c.variant);
   if (c.kind == KindNotFound) return;
   const int32_t fixedPartEnd = c.variant == VariantOld ? c.marker + 13 : c.marker + 20;
   EXPECT_EQ(file.position(), fixedPartEnd);
   EXPECT_EQ(markerOffset(context), c.marker);
-  EXPECT_EQ(context->archiveHeaderBytesRead, 13);
 }
 
 TEST(ArchiveSearch, FirstSevenBytesDecideADirectArchive) {
@@ -137,7 +136,7 @@ TEST(ArchiveSearch, OlderVariantIsTheFirstCandidateInFileOrderWhenSigned) {
 
 TEST(ArchiveSearch, OlderVariantHeaderStartsAtTheMarkersFirstByte) {
   ArchiveFile file(fixtures::oldVariantArchive());
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
   ASSERT_EQ(openArchive(context), KindSelfExtracting);
   EXPECT_EQ(context->archiveVariant, VariantOld);
   EXPECT_EQ(context->archiveHeader.headerChecksum, 0x4552);  // "RE"
@@ -169,7 +168,7 @@ TEST(ArchiveSearch, FoundHeaderIsTakenWithWhateverBytesTheFileStillHolds) {
   // The file ends right after the archive header's type byte.
   ArchiveFile file(
       fixtures::concat(fixtures::leadingData(100), prefixOf(fixtures::carriedArchiveStart(), 10)));
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
   EXPECT_EQ(openArchive(context), KindSelfExtracting);
   EXPECT_EQ(context->archiveHeader.headerChecksum, 0x4C20);
   EXPECT_EQ(context->archiveHeader.blockType, 0x73);

@@ -11,7 +11,7 @@
 #include "archive/archive_file.h"
 #include "archive/archive_fixtures.h"
 #include "archive/archive_search.h"
-#include "archive/entry_walk.h"
+#include "archive/entry_cursor.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(BlockWalk, StopsAtASubBlockOnlyWithTheOption) {
     SCOPED_TRACE("with the option");
     ArchiveFile file(image);
     passFirstEntry(file);
-    ArchiveContext* context = file.context();
+    ArchiveReader* context = file.context();
     EXPECT_EQ(walkToBlock(context, DriverWalk), 32);
     EXPECT_EQ(context->stopBlockType, 0x77);
     EXPECT_EQ(context->blockPosition, SecondBlock);
@@ -96,7 +96,7 @@ TEST(BlockWalk, StopsAtASubBlockOnlyWithTheOption) {
     SCOPED_TRACE("without the option");
     ArchiveFile file(image);
     passFirstEntry(file);
-    ArchiveContext* context = file.context();
+    ArchiveReader* context = file.context();
     EXPECT_EQ(walkToBlock(context, 0x74), 32 + 8);
     EXPECT_EQ(context->stopBlockType, 0x74);
     EXPECT_STREQ(context->fileName, "NEXT.TXT");
@@ -123,7 +123,7 @@ TEST(BlockWalk, WantedZeroStopsAtAnyBlockAndLeavesItUnread) {
   appendSubBlock(image);
   ArchiveFile file(image);
   openAtFirstBlock(file);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
 
   // At an entry header: the fixed part is read, the name is not.
   EXPECT_EQ(walkToBlock(context, 0), 32);
@@ -213,7 +213,7 @@ TEST(BlockWalk, EndsWithZeroOnEveryBlockItCannotWalkPast) {
     SCOPED_TRACE(c.what);
     ArchiveFile file(fixtures::concat(fixtures::carriedArchiveStart(), c.block));
     passFirstEntry(file);
-    ArchiveContext* context = file.context();
+    ArchiveReader* context = file.context();
     EXPECT_EQ(walkToBlock(context, DriverWalk), 0);
     EXPECT_EQ(context->blockPosition, SecondBlock);
     EXPECT_EQ(file.position(), c.position);
@@ -250,7 +250,7 @@ TEST(BlockWalk, AddedSizeCountsOnlyWithFlagBit15) {
   appendEntry(image, entryNamed("AFTER"));
   ArchiveFile file(image);
   openAtFirstBlock(file);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
   ASSERT_EQ(walkToBlock(context, DriverWalk), 32 + 6);
   EXPECT_EQ(context->entryHeader.compressedSize, 1000u);
   EXPECT_EQ(context->nextBlockPosition, FirstEntry + 38);
@@ -267,7 +267,7 @@ TEST(BlockWalk, LongNameKeepsItsFirst259BytesAndTheStoredHeaderLength) {
   appendEntry(image, entryNamed("AFTER"));
   ArchiveFile file(image);
   openAtFirstBlock(file);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
 
   ASSERT_EQ(walkToBlock(context, DriverWalk), 32 + 259);
   EXPECT_EQ(context->entryHeader.nameLength, 259);
@@ -286,7 +286,7 @@ TEST(BlockWalk, PackedDataFollowsHeaderBytesAfterTheName) {
   appendEntry(image, entry);
   ArchiveFile file(image);
   openAtFirstBlock(file);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
   ASSERT_EQ(walkToBlock(context, DriverWalk), 32 + 9);
   EXPECT_EQ(file.position(), FirstEntry + 32 + 9);  // directly after the name
   EXPECT_EQ(context->nextBlockPosition - static_cast<int32_t>(context->entryHeader.compressedSize),
@@ -374,7 +374,7 @@ TEST(BlockWalk, SlashesInNamesBecomeBackslashes) {
 TEST(EntryWalk, VisitsEveryEntryAsTheDriverDoes) {
   ArchiveFile file(fixtures::mixedArchive());
   openAtFirstBlock(file);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
   std::vector<std::string> names;
   while (walkToNextEntry(context) > 0) {
     EXPECT_EQ(context->stopBlockType, 0x74);

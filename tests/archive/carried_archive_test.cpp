@@ -3,13 +3,15 @@
 // behind the setup program's 51,200-byte image.
 #include <gtest/gtest.h>
 
+#include "archive/checksum.h"
+
 #include <cstring>
 
 #include "archive/archive_file.h"
 #include "archive/archive_fixtures.h"
 #include "archive/archive_search.h"
 #include "archive/block_walk.h"
-#include "archive/entry_walk.h"
+#include "archive/entry_cursor.h"
 
 namespace {
 
@@ -29,8 +31,8 @@ TEST(CarriedArchive, BlockWriterReproducesItsBytesAndHeaderChecksums) {
 
   // The stored checksums are the low 16 bits of the CRC-32 of bytes 2 to 12 of
   // the archive header and bytes 2 to 42 of the entry header.
-  EXPECT_EQ(tvpack::headerChecksumOf(expected.data() + 7 + 2, 11), 0x4C20);
-  EXPECT_EQ(tvpack::headerChecksumOf(expected.data() + 20 + 2, 41), 0xF609);
+  EXPECT_EQ(headerChecksumOf(expected.data() + 7 + 2, 11), 0x4C20);
+  EXPECT_EQ(headerChecksumOf(expected.data() + 20 + 2, 41), 0xF609);
   EXPECT_EQ(tvpack::dosDateTimeOf(1998, 11, 16, 22, 3, 4), 0x2570B062u);
 }
 
@@ -54,20 +56,19 @@ TEST(CarriedArchive, OpensAndWalksToTheFirstEntryAloneAndBehindTheSetupImage) {
     const Bytes image = fixtures::concat(fixtures::leadingData(c.leading),
                                          fixtures::carriedArchiveStart(c.archiveFlags));
     ArchiveFile file(image);
-    ArchiveContext* context = file.context();
+    ArchiveReader* context = file.context();
 
     ASSERT_EQ(openArchive(context), c.kind);
     EXPECT_EQ(context->archiveVariant, VariantNew);
     EXPECT_EQ(std::memcmp(context->marker, "Rar!\x1A\x07\x00", 7), 0);
     const ArchiveHeader& archive = context->archiveHeader;
     // 0x4C20 for the carried flags; the volume bit changes it.
-    EXPECT_EQ(archive.headerChecksum, tvpack::headerChecksumOf(image.data() + marker + 9, 11));
+    EXPECT_EQ(archive.headerChecksum, headerChecksumOf(image.data() + marker + 9, 11));
     EXPECT_EQ(archive.blockType, 0x73);
     EXPECT_EQ(archive.blockFlags, c.archiveFlags);
     EXPECT_EQ(archive.headerLength, 13);
     EXPECT_EQ(archive.reserved16, 0x0000);
     EXPECT_EQ(archive.reserved32, 0x0008835Cu);
-    EXPECT_EQ(context->archiveHeaderBytesRead, 13);
     EXPECT_EQ(file.position(), marker + 20);
     EXPECT_EQ(markerOffset(context), marker);
 
@@ -111,7 +112,7 @@ TEST(CarriedArchive, StoredHeaderChecksumsAreNotVerified) {
   tvpack::appendEntryHeader(image, entry);
   tvpack::appendBytes(image, fixtures::packedFiller(entry.compressedSize));
   ArchiveFile file(image);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
 
   ASSERT_EQ(openArchive(context), KindPlain);
   EXPECT_EQ(context->archiveHeader.headerChecksum, 0x4C21);
@@ -132,7 +133,7 @@ TEST(CarriedArchive, WalkEndsAfterTheAuthenticityBlockWithTheLastEntryKept) {
   authenticity.body[3] = 0x7F;
   tvpack::appendBlock(image, authenticity);
   ArchiveFile file(image);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
 
   ASSERT_EQ(openArchive(context), KindSelfExtracting);
   skipArchiveHeaderRest(context);

@@ -13,10 +13,9 @@
 #include "archive/archive_search.h"
 #include "archive/block_walk.h"
 #include "archive/certificate_table.h"
-#include "archive/entry_walk.h"
+#include "archive/entry_cursor.h"
 #include "archive/program_image.h"
-#include "unpack/bit_reader.h"
-#include "unpack/entry_setup.h"
+#include "platform/stream_ops.h"
 
 namespace {
 
@@ -130,7 +129,7 @@ struct WalkedEntry {
 
 std::vector<WalkedEntry> walkEntries(const Bytes& image) {
   ArchiveFile file(image);
-  ArchiveContext* context = file.context();
+  ArchiveReader* context = file.context();
   std::vector<WalkedEntry> entries;
   if (openArchive(context) == KindNotFound) return entries;
   skipArchiveHeaderRest(context);
@@ -138,10 +137,12 @@ std::vector<WalkedEntry> walkEntries(const Bytes& image) {
     const EntryHeader& header = context->entryHeader;
     WalkedEntry entry{count, context->fileName, header.compressedSize, header.dosDateTime, {}};
     file.seek(context->nextBlockPosition - static_cast<int32_t>(header.compressedSize));
-    beginEntry(context, nullptr, 1);
-    entry.packed.resize(header.compressedSize);
+    // The unpacker gets the packed bytes up to where the archive ends.
+    const int32_t packedSize =
+        bytesBeforeWalkEnd(context, static_cast<int32_t>(header.compressedSize));
+    entry.packed.resize(static_cast<size_t>(packedSize > 0 ? packedSize : 0));
     entry.packed.resize(static_cast<size_t>(
-        readPacked(context, entry.packed.data(), static_cast<int32_t>(header.compressedSize))));
+        readBytes(context->archiveStream, entry.packed.data(), packedSize)));
     entries.push_back(entry);
     file.seek(context->nextBlockPosition);
   }

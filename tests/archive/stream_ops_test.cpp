@@ -1,6 +1,6 @@
 // Release and write operations accept absent objects; an archive opened for
 // reading behaves exactly as the C library's own stream over the same file.
-#include "archive/stream_ops.h"
+#include "platform/stream_ops.h"
 
 #include <gtest/gtest.h>
 

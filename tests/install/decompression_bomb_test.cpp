@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "archive/archive_context.h"
 #include "archive/checksum.h"
 #include "install/extraction_run.h"
 #include "pack/bit_writer.h"
@@ -24,15 +23,12 @@ constexpr uint32_t DeclaredSize = 2147483647;
 
 // The stored checksum of DeclaredSize bytes 'A'.
 uint32_t checksumOfAllTheAs() {
-  auto context = std::make_unique<ArchiveContext>();
-  std::memset(context.get(), 0, sizeof(ArchiveContext));
-  buildCrcTable(context.get());
   const std::vector<uint8_t> chunk(1 << 16, 'A');
   uint32_t value = 0xFFFFFFFFu;
   uint32_t left = DeclaredSize;
   while (left > 0) {
     const uint32_t length = left < chunk.size() ? left : static_cast<uint32_t>(chunk.size());
-    value = crc32Update(context.get(), value, chunk.data(), length);
+    value = crc32Update(value, chunk.data(), length);
     left -= length;
   }
   return ~value;

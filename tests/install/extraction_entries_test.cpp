@@ -37,12 +37,12 @@ Bytes subBlock() {
   return bytes;
 }
 
-TEST(Extraction, ArchiveWithoutEntriesInstallsNothingAndEndsTheTargetInABackslash) {
+TEST(Extraction, ArchiveWithoutEntriesInstallsNothingAndLeavesTheCallersTargetAlone) {
   ScratchDir scratch;
   const auto run = extractImage(scratch, archiveStart());
   EXPECT_EQ(run.result, 0);
   EXPECT_EQ(treeOf(scratch.path() / "T"), "");
-  EXPECT_EQ(run.targetAfter, scratch.internal("T") + "\\");
+  EXPECT_EQ(run.targetAfter, scratch.internal("T"));
 }
 
 TEST(Extraction, MissingFileOrNoArchiveGivesTwoWithoutAnyMessage) {
@@ -54,9 +54,11 @@ TEST(Extraction, MissingFileOrNoArchiveGivesTwoWithoutAnyMessage) {
     EXPECT_EQ(run.result, 2);
     EXPECT_EQ(run.progress + run.messages, "");
   }
-  char target[261] = {};
-  strcpy(target, scratch.internal("T").c_str());
-  EXPECT_EQ(extractArchive(nullptr, nullptr, scratch.internal("NO-SUCH-FILE").c_str(), target), 2);
+  std::string shown;
+  EXPECT_EQ(tvtest::installShowing(scratch.internal("NO-SUCH-FILE"), scratch.internal("T").c_str(),
+                                   &shown, &shown),
+            2);
+  EXPECT_EQ(shown, "");
 }
 
 TEST(Extraction, EntriesWithDirectoryPartsCreateTheirParentsFirst) {
@@ -383,7 +385,7 @@ TEST(Extraction, OutputNameLongerThan259CharactersIsRefused) {
 }
 
 TEST(Extraction, TargetOf259TypedCharactersNamesEveryFileItCannotInstall) {
-  // 259 characters typed, 260 with the backslash the run appends: no file
+  // 259 characters typed, 260 with the backslash the run joins: no file
   // fits, and each message still shows the target and the stored name.
   ScratchDir scratch;
   const std::string target =
@@ -393,7 +395,7 @@ TEST(Extraction, TargetOf259TypedCharactersNamesEveryFileItCannotInstall) {
   appendEntryHeader(image, emptyEntry("README.TXT"));
   const auto run = extractImage(scratch, image, target);
   EXPECT_EQ(run.result, 1);
-  EXPECT_EQ(run.targetAfter, target + "\\");
+  EXPECT_EQ(run.targetAfter, target);
   EXPECT_EQ(run.messages, target + "\\README.TXT" + CannotInstall);
 }
 

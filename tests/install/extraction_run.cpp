@@ -8,7 +8,6 @@
 #include <fstream>
 #include <vector>
 
-#include "install/extraction.h"
 #include "install/install_policy.h"
 
 namespace tvtest {
@@ -17,31 +16,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// ---- as the dialog shows it ----
+
+struct Screen {
+  std::string* progress;
+  std::string* messages;
+};
+
+void showName(void* state, const char* storedName) {
+  *static_cast<Screen*>(state)->progress += std::string(storedName) + "\n";
+}
+
+// The dialog's boxes: a file that cannot be created is captioned with its
+// path in the target, a damaged one with its stored name.
+void showBox(void* state, const EntryNews& news) {
+  const char* caption = news.outcome == EntryNotCreated ? news.outputName
+                        : news.outcome == EntryDamaged  ? news.storedName
+                                                        : nullptr;
+  if (caption != nullptr) {
+    *static_cast<Screen*>(state)->messages += std::string(caption) + ": Cannot install file.\n";
+  }
+}
+
+// ---- as the log writes it ----
+
 struct LogState {
   std::string targetDir;  // with its backslash
   std::string lines;
 };
 
-void logFile(void* state, EntryOutcome outcome, const char* outputName) {
+void logFile(void* state, const EntryNews& news) {
   static const char* const names[] = {"good",    "damaged",     "kept",
                                       "refused", "not-created", "skipped"};
+  if (news.outcome == EntrySkipped) return;
   auto* log = static_cast<LogState*>(state);
-  std::string name = outputName;
+  std::string name = news.outputName;
   if (name.rfind(log->targetDir, 0) == 0) name.erase(0, log->targetDir.size());
-  log->lines += std::string(names[outcome]) + " " + name + "\n";
+  log->lines += std::string(names[news.outcome]) + " " + name + "\n";
 }
 
 void logRunFailure(void* state, RunFailure failure) {
-  static const char* const names[] = {"no-memory",
-                                      "not-opened",
-                                      "no-archive",
-                                      "no-window",
-                                      "continued-from-previous",
-                                      "continues-in-next-volume"};
+  static const char* const names[] = {"not-opened", "no-archive", "no-memory",
+                                      "continued-from-previous", "continues-in-next-volume"};
   static_cast<LogState*>(state)->lines += std::string("run ") + names[failure] + "\n";
 }
 
 }  // namespace
+
+int installShowing(const std::string& archivePath, const char* target, std::string* progress,
+                   std::string* messages) {
+  Screen screen = {progress, messages};
+  const InstallReport report = {.state = &screen, .entryStarting = showName, .entryDone = showBox};
+  return installArchive(archivePath.c_str(), target, report);
+}
 
 ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image,
                            const std::string& target, Shown shown) {
@@ -51,24 +78,25 @@ ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image
              static_cast<std::streamsize>(image.size()));
   if (target.empty()) fs::create_directories(scratch.path() / "T");
 
-  // Room for 260 characters, the backslash the run may append, and the NUL.
   char targetBuffer[262] = {};
   strncpy(targetBuffer, target.empty() ? scratch.internal("T").c_str() : target.c_str(), 260);
   ExtractionRun run;
+  // The installation itself prints nothing: everything goes to its report.
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   const std::string archivePath = internalPath(archive);
   if (shown == Shown::InLog) {
     LogState state = {std::string(targetBuffer) + "\\", ""};
-    const InstallLog log = {&state, logFile, logRunFailure};
-    run.result = extractArchiveLogged(log, archivePath.c_str(), targetBuffer);
+    const InstallReport log = {.state = &state, .entryDone = logFile, .runFailed = logRunFailure};
+    run.result = installArchive(archivePath.c_str(), targetBuffer, log);
     run.log = state.lines;
   } else {
-    run.result = extractArchive(nullptr, nullptr, archivePath.c_str(), targetBuffer);
+    run.result = installShowing(archivePath, targetBuffer, &run.progress, &run.messages);
   }
   fflush(stdout);
-  run.progress = ::testing::internal::GetCapturedStdout();
-  run.messages = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr(),
+            "")
+      << "printed by the installation itself";
   run.targetAfter = targetBuffer;
   return run;
 }

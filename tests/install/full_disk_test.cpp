@@ -11,7 +11,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "install/extraction.h"
+#include "install/extraction_run.h"
 #include "install/packed_fixture.h"
 #include "install/scratch_dir.h"
 
@@ -49,10 +49,10 @@ TEST(FullDisk, ShortWriteEndsInAChecksumMismatchAndRemovesThePartialFile) {
     signal(SIGXFSZ, SIG_IGN);
     const struct rlimit limit = {FileSizeLimit, FileSizeLimit};
     setrlimit(RLIMIT_FSIZE, &limit);
-    char target[261] = {};
-    strcpy(target, scratch.internal("T").c_str());
-    const int result =
-        extractArchive(nullptr, nullptr, tvtest::internalPath(archive).c_str(), target);
+    std::string progress, boxes;
+    const int result = tvtest::installShowing(tvtest::internalPath(archive),
+                                              scratch.internal("T").c_str(), &progress, &boxes);
+    fputs(boxes.c_str(), stderr);
     fflush(stderr);
     _exit(result);
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "unpack/decoder_harness.h"
 
@@ -41,7 +42,7 @@ TEST(PackedInput, FillsAndRefillsTakeNoMoreThanThePackedSize) {
   for (const FillCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "stream " << c.streamBytes << " packed " << c.packedSize);
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     decoder.startInput(pattern(c.streamBytes), c.packedSize);
     EXPECT_EQ(context->inputEnd, c.firstEnd);
     EXPECT_EQ(context->inputPos, 0u);
@@ -54,7 +55,7 @@ TEST(PackedInput, FillsAndRefillsTakeNoMoreThanThePackedSize) {
 
 TEST(PackedInput, RefillKeepsTheCurrentByteAndBitPosition) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   const Bytes stream = pattern(8192 + 100);
   decoder.startInput(stream);
   context->inputPos = 8170;
@@ -70,7 +71,7 @@ TEST(PackedInput, RefillKeepsTheCurrentByteAndBitPosition) {
 
 TEST(PackedInput, ReadStopsWhenTheStreamDeliversNothing) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   decoder.startInput(pattern(50), 50);
   context->packedLeft = 5000;  // the header promised more than the file holds
   uint8_t destination[100];
@@ -78,26 +79,11 @@ TEST(PackedInput, ReadStopsWhenTheStreamDeliversNothing) {
   EXPECT_EQ(context->packedLeft, 5000);
 }
 
-TEST(PackedInput, ReadWithoutAnOpenArchiveGivesNothing) {
-  Decoder decoder;
-  ArchiveContext* context = decoder.context();
-  decoder.startInput(pattern(100), 50);  // the first fill takes 50, 50 stay in the stream
-  context->packedLeft = 50;
-  FILE* archive = context->archiveStream;
-  context->archiveStream = nullptr;
-  uint8_t destination[10];
-  EXPECT_EQ(readPacked(context, destination, 10), 0);
-  EXPECT_EQ(context->packedLeft, 50);
-  context->archiveStream = archive;
-  EXPECT_EQ(readPacked(context, destination, 10), 10);
-  EXPECT_EQ(context->packedLeft, 40);
-}
-
 TEST(BitReader, PeekTakesSixteenBitsMostSignificantFirst) {
   // The buffer starts A5 3C F0: 1010 0101 0011 1100 1111 0000.
   const uint32_t expected[8] = {0xA53C, 0x4A79, 0x94F3, 0x29E7, 0x53CF, 0xA79E, 0x4F3C, 0x9E78};
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   decoder.startInput({0xA5, 0x3C, 0xF0});
   for (uint32_t bit = 0; bit < 8; ++bit) {
     context->inputBit = bit;
@@ -108,7 +94,7 @@ TEST(BitReader, PeekTakesSixteenBitsMostSignificantFirst) {
 TEST(BitReader, PeekLooksPastTheValidBytes) {
   // Two valid bytes; the third comes from whatever the buffer held before.
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   context->inputBuffer[2] = 0xFF;
   decoder.startInput({0x00, 0x01});
   context->inputBit = 7;
@@ -127,7 +113,7 @@ TEST(BitReader, SkipAdvancesByteAndBit) {
       {0, 5, 16, 2, 5}, {100, 3, 13, 102, 0}, {8000, 7, 16, 8002, 7},
   };
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   for (const SkipCase& c : cases) {
     context->inputPos = c.pos;
     context->inputBit = c.bit;
@@ -140,7 +126,7 @@ TEST(BitReader, SkipAdvancesByteAndBit) {
 TEST(BitReader, NumbersFollowOneAnotherWithoutGaps) {
   // A7 9F 00 = 101 | 0 0111 1001 | 1111 000 | 0...: fields of 3, 9 and 7 bits.
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   decoder.startInput({0xA7, 0x9F, 0x00});
   EXPECT_EQ(readNumber(context, 3), 0x5u);
   EXPECT_EQ(readNumber(context, 9), 0x79u);
@@ -151,8 +137,7 @@ TEST(BitReader, NumbersFollowOneAnotherWithoutGaps) {
 
 TEST(Reset, FreshEntryClearsWindowMatchStateAndSavedLengths) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
-  context->windowBase = decoder.window();
+  Unpacker* context = decoder.context();
   std::memset(decoder.window(), 0x5A, WindowSize);
   std::memset(context->savedLengths, 7, SavedLengthCount);
   for (uint32_t& distance : context->recentDistances) distance = 99;
@@ -166,12 +151,11 @@ TEST(Reset, FreshEntryClearsWindowMatchStateAndSavedLengths) {
   context->inputPos = 300;
   context->inputBit = 5;
 
-  ArchiveContext solidCopy;
-  std::memcpy(&solidCopy, context, sizeof(ArchiveContext));
+  auto solidCopy = std::make_unique<Unpacker>(*context);
   resetUnpacker(context, 1);
-  solidCopy.inputPos = 0;
-  solidCopy.inputBit = 0;
-  EXPECT_EQ(0, std::memcmp(&solidCopy, context, sizeof(ArchiveContext)))
+  solidCopy->inputPos = 0;
+  solidCopy->inputBit = 0;
+  EXPECT_EQ(0, std::memcmp(solidCopy.get(), context, sizeof(Unpacker)))
       << "solid reset changed more";
   EXPECT_EQ(decoder.window()[WindowSize - 1], 0x5A);
 

@@ -81,7 +81,7 @@ TEST(HuffmanDecode, SymbolsAndCodeLengths) {
   };
   for (const DecodeCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     HuffmanTable table{};
     buildHuffmanTable(c.lengths.data(), &table, static_cast<int32_t>(c.lengths.size()));
     decoder.startInput(c.input);
@@ -136,7 +136,7 @@ TEST(HuffmanDecode, ComparisonTreeAgreesWithLinearSearchOnAnyLengths) {
     HuffmanTable table{};
     buildHuffmanTable(lengths.data(), &table, 298);
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     for (uint32_t v = 0; v < 0x10000; v += 1 + random() % 64) {
       context->inputBuffer[0] = static_cast<uint8_t>(v >> 8);
       context->inputBuffer[1] = static_cast<uint8_t>(v);

@@ -11,6 +11,7 @@
 
 #include "unpack/decoder_harness.h"
 #include "unpack/lz_tables.h"
+#include "unpack/window_copy.h"
 #include "unpack/packed_stream.h"
 
 namespace {
@@ -51,7 +52,7 @@ Bytes randomBytes(size_t size, uint32_t seed) {
 
 TEST(MainLoop, ZeroByteEntryReadsTablesAndWritesNothing) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   PackedStream stream;
   stream.tables().literal('x');
   EXPECT_TRUE(decoder.decode(stream.bytes(), 0).empty());
@@ -93,7 +94,7 @@ TEST(MainLoop, LastMatchIsCopiedWholeEvenPastTheEntrySize) {
 
 TEST(MainLoop, RepeatOfTheLastMatchFirstCopiesNothingAndPushesDistanceZero) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   PackedStream stream;
   stream.tables().repeatLast().literal('x');
   EXPECT_EQ(decoder.decode(stream.bytes(), 1), Bytes{'x'});
@@ -122,7 +123,7 @@ TEST(MainLoop, RecentDistancesAreTakenNewestFirst) {
   const RecentCase cases[] = {{1, 300, 4}, {2, 9, 3}, {3, 5, 3}, {4, 0, 3}};
   for (const RecentCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     Script script;
     script.literals(randomBytes(300, 1)).match(3, 5).match(3, 9).match(3, 300);
     script.stream.recent(c.age, 3);
@@ -153,7 +154,7 @@ TEST(MainLoop, LongerDistancesAddToTheMatchLength) {
   };
   for (const CorrectionCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     PackedStream stream;
     stream.tables();
     // A repeated distance is first put in the ring by a long match, whose own
@@ -193,7 +194,7 @@ TEST(MainLoop, MatchesAtTheEndsOfTheSlotTables) {
   };
   for (const SlotCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     Bytes start = randomBytes(1000, 3);
     PackedStream stream;
     stream.tables().literals(start);
@@ -223,7 +224,7 @@ struct CopyCase {
   uint32_t wantWritePos;
 };
 
-TEST(CopyMatch, CopiesByteByByteAroundTheRing) {
+TEST(WindowCopy, CopiesByteByByteAroundTheRing) {
   const CopyCase cases[] = {
       {"distance 1 repeats one byte", 100, 1, 5, 105},
       {"distance 3 shorter than length 10 repeats three bytes", 100, 3, 10, 110},
@@ -236,7 +237,6 @@ TEST(CopyMatch, CopiesByteByByteAroundTheRing) {
   };
   for (const CopyCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
     uint8_t* window = decoder.window();
     for (uint32_t i = 0; i < WindowSize; ++i) window[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
     Bytes ring(window, window + WindowSize);  // byte-by-byte reference on a copy
@@ -244,30 +244,19 @@ TEST(CopyMatch, CopiesByteByByteAroundTheRing) {
       const uint32_t to = (c.writePos + i) & WindowMask;
       ring[to] = ring[(to - c.distance) & WindowMask];
     }
-    context->windowBase = window;
-    context->writePos = c.writePos;
-    context->matchDistance = c.distance;
-    context->matchLength = c.length;
-    context->unpackedLeft = 1000;
-    context->recentIndex = 2;
-    copyMatch(context);
-    EXPECT_EQ(context->writePos, c.wantWritePos) << c.name;
+    const uint32_t after =
+        copyInWindow(window, c.writePos, c.distance, static_cast<uint32_t>(c.length));
+    EXPECT_EQ(after, c.wantWritePos) << c.name;
     EXPECT_EQ(0, std::memcmp(window, ring.data(), WindowSize)) << c.name;
-    EXPECT_EQ(context->unpackedLeft, 1000 - c.length) << c.name;
-    EXPECT_EQ(context->recentDistances[2], c.distance) << c.name;
-    EXPECT_EQ(context->recentIndex, 3u) << c.name;
-    EXPECT_EQ(context->prevDistance, c.distance) << c.name;
-    EXPECT_EQ(context->prevLength, static_cast<uint32_t>(c.length)) << c.name;
   }
 }
 
-TEST(CopyMatch, BlockCopiesGiveTheByteByByteResultForAnyOverlap) {
+TEST(WindowCopy, BlockCopiesGiveTheByteByByteResultForAnyOverlap) {
   // Matches are copied in blocks where neither end wraps; every distance that
   // overlaps a block, every length around the block sizes, sources behind and
   // (near 2^20) ahead of the destination, and ends close to the window's end
   // must give the byte-at-a-time result and leave the bytes around untouched.
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
   uint8_t* window = decoder.window();
   for (uint32_t i = 0; i < WindowSize; ++i) window[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
   const Bytes pristine(window, window + WindowSize);
@@ -279,7 +268,6 @@ TEST(CopyMatch, BlockCopiesGiveTheByteByByteResultForAnyOverlap) {
   std::vector<int32_t> lengths = {100, 255, 260};
   for (int32_t length = 0; length <= 40; ++length) lengths.push_back(length);
   constexpr uint32_t Around = 64;  // bytes checked on each side of the match
-  context->windowBase = window;
   for (uint32_t start : {5000u, WindowSize - 300, WindowSize - 41, 20u}) {
     for (uint32_t distance : distances) {
       for (int32_t length : lengths) {
@@ -291,11 +279,9 @@ TEST(CopyMatch, BlockCopiesGiveTheByteByByteResultForAnyOverlap) {
           const uint32_t offset = (from - start) & WindowMask;
           made[i] = offset < static_cast<uint32_t>(i) ? made[offset] : pristine[from];
         }
-        context->writePos = start;
-        context->matchDistance = distance;
-        context->matchLength = length;
-        copyMatch(context);
-        ASSERT_EQ(context->writePos, (start + length) & WindowMask);
+        const uint32_t after =
+            copyInWindow(window, start, distance, static_cast<uint32_t>(length));
+        ASSERT_EQ(after, (start + length) & WindowMask);
         for (int32_t i = -static_cast<int32_t>(Around); i < length + static_cast<int32_t>(Around);
              ++i) {
           const uint32_t at = (start + i) & WindowMask;
@@ -309,7 +295,7 @@ TEST(CopyMatch, BlockCopiesGiveTheByteByByteResultForAnyOverlap) {
   }
 }
 
-TEST(CopyMatch, OneByteAtDistanceOneGivesFiveMoreOfIt) {
+TEST(WindowCopy, OneByteAtDistanceOneGivesFiveMoreOfIt) {
   Decoder decoder;
   Script script;
   script.literals({0x61}).match(5, 1);
@@ -336,19 +322,15 @@ TEST(Flush, WindowIsFlushedWithinTwoHundredSeventyBytesOfFull) {
       {0x10, 0xFFF00, false},
       {0x10, 0xFFFFF, true},
   };
-  Decoder decoder;
-  ArchiveContext* context = decoder.context();
   for (const FlushCase& c : cases) {
-    context->flushedPos = c.flushedPos;
-    context->writePos = c.writePos;
-    EXPECT_EQ(windowNearlyFull(context), c.nearlyFull)
+    EXPECT_EQ(unflushedNearlyFull(c.flushedPos, c.writePos), c.nearlyFull)
         << std::hex << c.flushedPos << " " << c.writePos;
   }
 }
 
 TEST(Flush, LiteralAtTheWindowEndWrapsAndTheFlushWritesBothParts) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   PackedStream stream;
   stream.tables();
   decoder.decode(stream.bytes(), 0);  // tables for the solid entry
@@ -385,7 +367,7 @@ TEST(Flush, EntryLongerThanTheWindowComesOutWhole) {
 
 TEST(SolidEntries, SecondEntryContinuesTheFirstsWindowRingAndTables) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   const Bytes text = {'s', 'o', 'l', 'i', 'd', ' ', 'w', 'i', 'n', 'd', 'o', 'w', ' '};
   Script first;
   first.literals(text).match(13, 13);
@@ -420,7 +402,7 @@ TEST(SolidEntries, TablesReadAfterTheLastSymbolServeTheNextEntry) {
 
 TEST(SolidEntries, FreshEntryForgetsTheWindowAndTheRing) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   Script first;
   first.literals({1, 2, 3, 4, 5, 6, 7, 8}).match(4, 8);
   decoder.decode(first.stream.bytes(), first.size());

@@ -10,7 +10,7 @@
 
 #include "pack/block_writer.h"
 #include "unpack/decoder_harness.h"
-#include "unpack/entry_setup.h"
+#include "install/entry_output.h"
 #include "unpack/packed_stream.h"
 
 namespace {
@@ -86,7 +86,7 @@ TEST(PackedEnd, EntryThatEndsWithinTheMarginDecodesWhole) {
   for (const SizeCase c :
        {SizeCase{reachable - 1, true}, SizeCase{reachable, true}, SizeCase{reachable + 1, false}}) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     const Bytes out = decoder.decode(zeros.packed, static_cast<uint32_t>(c.size));
     EXPECT_EQ(out.size(), c.whole ? c.size : reachable) << "size " << c.size;
     EXPECT_EQ(context->unpackedLeft < 0, c.whole) << "size " << c.size;
@@ -98,11 +98,14 @@ TEST(PackedEnd, EntryEndedShortFailsEvenWithTheChecksumOfWhatCameOut) {
   // the bytes missing: the entry is not whole.
   const ZeroStream zeros = zeroStream(60);
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
-  const Bytes out = decoder.decode(zeros.packed, 50000000);
-  context->entryHeader.dataChecksum = tvpack::crc32Of(out.data(), out.size());
-  EXPECT_EQ(context->runningChecksum, ~context->entryHeader.dataChecksum);
-  EXPECT_FALSE(entryChecksumMatches(context));
+  fixtures::TempFile file = fixtures::tempFileWith({});
+  EntryOutput output = startEntryOutput(file.get(), VariantNew);
+  const UnpackResult unpacked = decoder.decodeTo(entrySink(&output), zeros.packed, 50000000);
+  const Bytes out = fixtures::streamContents(file.get());
+  const uint32_t stored = tvpack::crc32Of(out.data(), out.size());
+  EXPECT_EQ(output.runningChecksum, ~stored);
+  EXPECT_EQ(unpacked, UnpackShort);
+  EXPECT_FALSE(entryChecksumMatches(unpacked, output, stored));
 }
 
 }  // namespace

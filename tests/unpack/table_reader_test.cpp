@@ -28,7 +28,7 @@ void readHeaderFrom(Decoder& decoder, tvpack::BitWriter& out) {
   readCodeTables(decoder.context());
 }
 
-uint32_t bitPosition(const ArchiveContext* context) {
+uint32_t bitPosition(const Unpacker* context) {
   return context->inputPos * 8 + context->inputBit;
 }
 
@@ -49,7 +49,7 @@ TEST(TableHeader, LengthsAreRelativeToTheSavedOnesOnlyWithTheKeepFlag) {
   };
   for (const RelativeCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     std::memset(context->savedLengths, 9, SavedLengthCount);
     context->savedLengths[0] = c.savedAtZero;
     tvpack::BitWriter out;
@@ -65,7 +65,7 @@ TEST(TableHeader, LengthsAreRelativeToTheSavedOnesOnlyWithTheKeepFlag) {
 
 TEST(TableHeader, FreshHeaderBuildsTheThreeLzTablesInOrder) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   tvpack::BitWriter out;
   HeaderWriter header(out, false, false);
   // main: 'a' and 'b' of length 1; distance: slot 3 of length 1; repeat: slot 27 of length 1.
@@ -84,7 +84,7 @@ TEST(TableHeader, FreshHeaderBuildsTheThreeLzTablesInOrder) {
 
 TEST(TableHeader, RepeatCopiesThePreviousLengthAbsolutely) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   std::memset(context->savedLengths, 2, SavedLengthCount);
   tvpack::BitWriter out;
   HeaderWriter header(out, false, true);
@@ -99,7 +99,7 @@ TEST(TableHeader, RepeatCopiesThePreviousLengthAbsolutely) {
 
 TEST(TableHeader, RepeatAtPositionZeroRepeatsAZero) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   std::memset(context->savedLengths, 3, SavedLengthCount);
   tvpack::BitWriter out;
   HeaderWriter header(out, false, true);
@@ -129,7 +129,7 @@ TEST(TableHeader, RunsAreCutAtTheTableLength) {
   };
   for (const RunCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     tvpack::BitWriter out;
     HeaderWriter header(out, false, false);
     header.zeros(LzTableLength - 1 - c.room).length(4).run(c.symbol, c.extra, c.extraBits);
@@ -146,7 +146,7 @@ TEST(TableHeader, RunsAreCutAtTheTableLength) {
 
 TEST(TableHeader, AudioHeaderBuildsAudioTablesAndLeavesLzTables) {
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   std::vector<uint8_t> lz(LzTableLength, 8);
   buildHuffmanTable(lz.data(), &context->mainTable, MainSymbols);
   const HuffmanTable mainBefore = context->mainTable;
@@ -170,9 +170,9 @@ TEST(TableHeader, AudioHeaderBuildsAudioTablesAndLeavesLzTables) {
   EXPECT_EQ(context->audioMode, 0x8000u);
   EXPECT_EQ(context->channelCount, 4);
   for (int channel = 0; channel < 4; ++channel) {
-    EXPECT_EQ(context->audioTableStore[channel].symbolCount, 257u);
-    EXPECT_EQ(context->audioTableStore[channel].symbols[0], static_cast<uint32_t>(channel));
-    EXPECT_EQ(context->audioTableStore[channel].symbols[1], 256u);
+    EXPECT_EQ(context->audioTables[channel].symbolCount, 257u);
+    EXPECT_EQ(context->audioTables[channel].symbols[0], static_cast<uint32_t>(channel));
+    EXPECT_EQ(context->audioTables[channel].symbols[1], 256u);
     EXPECT_EQ(context->savedLengths[257 * channel + channel], 1);
   }
   EXPECT_EQ(0, std::memcmp(&mainBefore, &context->mainTable, sizeof(HuffmanTable)));
@@ -190,7 +190,7 @@ TEST(TableHeader, LengthsBeyondTheTableLengthAreSavedAsZero) {
   // An audio header of four channels fills all 1028 saved lengths; an LZ
   // header with the keep flag then saves only its 374.
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
+  Unpacker* context = decoder.context();
   tvpack::BitWriter out;
   HeaderWriter audio(out, true, false, 4);
   audio.length(3);
@@ -224,7 +224,7 @@ TEST(TrailingTables, ReadOnlyWithFiveBytesLeftAndATableChange) {
   };
   for (const TrailingCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
+    Unpacker* context = decoder.context();
     std::vector<uint8_t> lengths(LzTableLength, 9);
     buildHuffmanTable(lengths.data(), &context->mainTable, MainSymbols);
     const tvpack::HuffmanCode code = tvpack::makeHuffmanCode(std::vector<uint8_t>(MainSymbols, 9));

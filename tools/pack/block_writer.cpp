@@ -5,23 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "archive/archive_context.h"
 #include "archive/archive_format.h"
 #include "archive/checksum.h"
-#include "archive/stream_ops.h"
 
 namespace tvpack {
 namespace {
-
-// The CRC-32 table lives in an ArchiveContext; one is kept for the process.
-const ArchiveContext* crcContext() {
-  static ArchiveContext* context = [] {
-    ArchiveContext* built = allocArchiveContext();
-    if (built == nullptr) std::abort();
-    return built;
-  }();
-  return context;
-}
 
 void put8(Bytes& out, uint8_t value) {
   out.push_back(value);
@@ -65,11 +53,7 @@ void finishBlock(Bytes& out, size_t start, std::optional<uint16_t> headerLength,
 }  // namespace
 
 uint32_t crc32Of(const void* bytes, size_t length) {
-  return ~crc32Update(crcContext(), 0xFFFFFFFFu, bytes, static_cast<uint32_t>(length));
-}
-
-uint16_t headerChecksumOf(const void* bytes, size_t length) {
-  return static_cast<uint16_t>(crc32Of(bytes, length));
+  return ~crc32Update(0xFFFFFFFFu, bytes, static_cast<uint32_t>(length));
 }
 
 uint32_t dosDateTimeOf(int year, int month, int day, int hour, int minute, int second) {

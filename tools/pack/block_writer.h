@@ -58,9 +58,6 @@ struct BlockFields {
 // data checksum of the current variant.
 uint32_t crc32Of(const void* bytes, size_t length);
 
-// Low 16 bits of the complemented CRC-32 of a range: a header checksum.
-uint16_t headerChecksumOf(const void* bytes, size_t length);
-
 // MS-DOS date and time, local time; seconds are stored halved.
 uint32_t dosDateTimeOf(int year, int month, int day, int hour, int minute, int second);
 

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "archive/archive_format.h"
+#include "archive/entry_name.h"
 #include "codepage/utf8.h"
-#include "install/entry_name.h"
 #include "pack/pack_failure.h"
 
 namespace tvpack {

@@ -13,11 +13,9 @@
 #include <memory>
 #include <set>
 
-#include "archive/archive_context.h"
 #include "archive/archive_format.h"
-#include "archive/archive_search.h"
 #include "archive/checksum.h"
-#include "archive/stream_ops.h"
+#include "archive/entry_cursor.h"
 #include "pack/archive_builder.h"
 #include "pack/block_writer.h"
 #include "pack/chain_encoder.h"
@@ -223,31 +221,11 @@ Bytes readWhole(const std::string& path) {
 
 // Where the setup program's search finds the archive in the written file.
 int32_t foundMarkerOffset(const std::string& path) {
-  ArchiveContext* context = allocArchiveContext();
-  if (context == nullptr) throw PackFailure{"out of memory"};
-  int32_t offset = -1;
-  context->archiveStream = openShared(path.c_str(), "rb", ShareDenyWrite);
-  if (context->archiveStream != nullptr && openArchive(context) != KindNotFound) {
-    offset = markerOffset(context);
-  }
-  closeStream(context->archiveStream);
-  freeAndClear(context);
-  return offset;
+  ArchiveReader reader;
+  if (openArchiveFile(&reader, path.c_str()) != ArchiveOpened) return -1;
+  closeArchiveFile(&reader);
+  return reader.markerPosition;
 }
-
-class CrcTable {
- public:
-  CrcTable() : context_(allocArchiveContext()) {
-    if (context_ == nullptr) throw PackFailure{"out of memory"};
-  }
-  ~CrcTable() { freeAndClear(context_); }
-  uint32_t update(uint32_t value, const uint8_t* bytes, size_t count) const {
-    return crc32Update(context_, value, bytes, static_cast<uint32_t>(count));
-  }
-
- private:
-  ArchiveContext* context_;
-};
 
 void packInto(const PackRequest& request, const std::vector<Source>& sources, const Bytes& stub,
               Output& out, PackResult& result) {
@@ -322,7 +300,6 @@ void packInto(const PackRequest& request, const std::vector<Source>& sources, co
     ++filesWritten;
   };
 
-  CrcTable crc;
   std::vector<uint8_t> piece(ReadPiece);
   std::unique_ptr<ChainEncoder> chain;
   for (size_t i = 0; i < sources.size(); ++i) {
@@ -347,7 +324,7 @@ void packInto(const PackRequest& request, const std::vector<Source>& sources, co
       if (size > MaxFileBytes) {
         throw PackFailure{"file grew to 2 GB or more: " + source.path.string()};
       }
-      value = crc.update(value, piece.data(), got);
+      value = crc32Update(value, piece.data(), static_cast<uint32_t>(got));
       chain->addData(piece.data(), got);
       progress.bytesDone += got;
       if (request.progress) request.progress(progress);

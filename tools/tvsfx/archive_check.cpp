@@ -1,12 +1,12 @@
 // The check policy of the extraction loop; see archive_check.h.
 #include "archive_check.h"
 
-#include "archive/archive_context.h"
-#include "archive/stream_ops.h"
+#include "archive/header_checksum.h"
 #include "failure_text.h"
-#include "header_check.h"
 #include "install/extraction.h"
+#include "opened_archive.h"
 #include "platform/platform.h"
+#include "platform/stream_ops.h"
 #include "shown_text.h"
 
 namespace {
@@ -27,71 +27,70 @@ CheckRun& runOf(void* state) {
 }
 
 // The first failure of each kind is kept for the line the run reports.
-void noteFailure(CheckRun& run, std::string& first, const std::string& text) {
+void countFailure(CheckRun& run, std::string& first, const std::string& text) {
   if (first.empty()) first = text;
   ++run.failures;
 }
 
 // ---- header checksums ----
 
-bool headersHaveChecksums(const ArchiveContext* context) {
-  return context->archiveVariant != VariantOld;
+bool headersHaveChecksums(const ArchiveReader& reader) {
+  return reader.archiveVariant != VariantOld;
 }
 
-void verifyHeader(CheckRun& run, const ArchiveContext* context, int32_t position, uint8_t layout,
+void verifyHeader(CheckRun& run, const ArchiveReader& reader, int32_t position, uint8_t layout,
                   const std::string& entryName) {
   HeaderChecksums sums;
-  if (!readHeaderChecksums(context->archiveStream, position, layout, &sums) ||
+  if (!readHeaderChecksums(reader.archiveStream, position, layout, &sums) ||
       sums.stored == sums.computed) {
     return;
   }
   const BadHeader bad = {entryName, sums.blockType, position, sums.stored, sums.computed};
-  noteFailure(run, run.firstBadHeader,
+  countFailure(run, run.firstBadHeader,
               (entryName.empty() ? "block at offset " + std::to_string(position)
                                  : printableName(entryName)) +
                   ": header does not match its checksum");
   run.report->badHeader(bad);
 }
 
-// The stream stands right after the archive header's fixed part.
-void archiveFound(void* state, ArchiveContext* context) {
-  if (!headersHaveChecksums(context)) return;
-  const int32_t position = streamPosition(context->archiveStream) - context->archiveHeaderBytesRead;
-  verifyHeader(runOf(state), context, position, BlockArchiveHeader, "");
+// The archive header follows the marker.
+void archiveFound(void* state, const ArchiveReader& reader) {
+  if (!headersHaveChecksums(reader)) return;
+  verifyHeader(runOf(state), reader, reader.markerPosition + MarkerSize, BlockArchiveHeader, "");
 }
 
-void blockPassed(void* state, ArchiveContext* context) {
-  if (headersHaveChecksums(context)) {
-    verifyHeader(runOf(state), context, context->blockPosition, ByStoredType, "");
+void blockPassed(void* state, const ArchiveReader& reader) {
+  if (headersHaveChecksums(reader)) {
+    verifyHeader(runOf(state), reader, reader.blockPosition, ByStoredType, "");
   }
 }
 
 // ---- entries ----
 
 // Every entry is decoded into the sink, so every checksum is compared.
-bool wantsOutput(void* /*state*/, const ArchiveContext* /*context*/) {
+bool wantsOutput(void* /*state*/, const ArchiveReader& /*reader*/) {
   return true;
 }
 
-FILE* openOutput(void* state, const ArchiveContext* /*context*/) {
+FILE* openOutput(void* state, const ArchiveReader& /*reader*/) {
   return runOf(state).sink;
 }
 
-void endEntry(void* state, const ArchiveContext* context, FILE* /*output*/, EntryOutcome outcome) {
+void endEntry(void* state, const ArchiveReader& reader, FILE* /*output*/, EntryOutcome outcome) {
   CheckRun& run = runOf(state);
-  const EntryHeader& header = context->entryHeader;
-  run.lastEntry = context->fileName;
-  if (headersHaveChecksums(context)) {
-    verifyHeader(run, context, context->blockPosition, BlockEntry, run.lastEntry);
+  const EntryHeader& header = reader.entryHeader;
+  run.lastEntry = reader.fileName;
+  if (headersHaveChecksums(reader)) {
+    verifyHeader(run, reader, reader.blockPosition, BlockEntry, run.lastEntry);
   }
   ++run.check->entryCount;
   if (outcome != EntrySkipped) run.check->bytes += header.uncompressedSize;
   if (outcome == EntryRefused) {
-    noteFailure(run, run.firstFailure, refusedEntryText(run.lastEntry, header.versionNeeded));
+    countFailure(run, run.firstFailure, refusedEntryText(run.lastEntry, header.versionNeeded));
   }
   if (outcome == EntryDamaged) {
-    noteFailure(run, run.firstFailure,
-                printableName(run.lastEntry) + ": data does not match its checksum");
+    countFailure(run, run.firstFailure,
+                 printableName(run.lastEntry) + ": data does not match its checksum");
   }
   run.report->entryChecked({run.lastEntry, outcome, header.uncompressedSize, header.versionNeeded,
                             (header.attributes & AttributeDirectory) != 0});
@@ -99,17 +98,17 @@ void endEntry(void* state, const ArchiveContext* context, FILE* /*output*/, Entr
 
 void runFailed(void* state, RunFailure failure) {
   CheckRun& run = runOf(state);
-  noteFailure(run, run.firstFailure, runFailureText(failure, run.path, run.lastEntry));
+  countFailure(run, run.firstFailure, runFailureLine(failure, run.path, run.lastEntry));
 }
 
 }  // namespace
 
-ArchiveCheck checkArchive(const char* path, const CheckReport& report) {
+ArchiveCheck checkArchive(OpenedArchive& archive, const char* path, const CheckReport& report) {
   ArchiveCheck check;
   CheckRun run{.path = path, .sink = platformOpenDiscard(), .check = &check, .report = &report};
   if (run.sink == nullptr) {
     check.error = "cannot open the null device";
-    check.result = ExtractNoWindow;
+    check.result = ExtractNoMemory;
     return check;
   }
   const EntryPolicy policy = {.state = &run,
@@ -122,7 +121,12 @@ ArchiveCheck checkArchive(const char* path, const CheckReport& report) {
                               .runFailed = runFailed};
   // The installation's own result comes first; a header that does not match
   // its checksum decides only where the installation would succeed.
-  const int installationResult = runExtraction(path, nullptr, policy);
+  ExtractResult installationResult = ExtractNoArchive;
+  if (archive.isOpen()) {
+    installationResult = extractEntries(&archive.rewound(), policy);
+  } else {
+    runFailed(&run, archive.openFailure());
+  }
   const bool headersBad = !run.firstBadHeader.empty();
   check.result =
       installationResult == ExtractDone && headersBad ? ExtractBadChecksum : installationResult;
@@ -130,4 +134,11 @@ ArchiveCheck checkArchive(const char* path, const CheckReport& report) {
   if (run.failures > 1) check.error += " (" + std::to_string(run.failures) + " failures in all)";
   closeStream(run.sink);
   return check;
+}
+
+ArchiveCheck checkArchive(const char* path, const CheckReport& report) {
+  OpenedArchive archive;
+  std::string error;
+  archive.open(path, error);
+  return checkArchive(archive, path, report);
 }

@@ -11,6 +11,8 @@
 
 #include "install/entry_policy.h"
 
+class OpenedArchive;
+
 struct CheckedEntry {
   std::string name;      // as stored, separators as backslashes
   EntryOutcome outcome;  // good, damaged, refused (unpack version) or skipped
@@ -34,14 +36,18 @@ struct CheckReport {
 };
 
 struct ArchiveCheck {
-  int result = 0;     // the installation's result code, or 3 for a bad header where it is 0
+  int result = 0;  // the installation's result code, or 3 for a bad header where it is 0
   std::string error;  // one line on the first failure, empty when all is good
   uint32_t entryCount = 0;
   uint64_t bytes = 0;  // stored sizes of the entries decoded
 };
 
-// Checks the archive in path. Unlike the installation it goes on after a
-// failure, so every entry is judged. The result is the installation's result
-// code (that of its first failure); where the installation would succeed but
-// a block header does not match its checksum, it is 3.
+// Checks the opened archive (path as the user gave it, for messages) from its
+// first entry. Unlike the installation it goes on after a failure, so every
+// entry is judged. The result is the installation's result code (that of its
+// first failure); where the installation would succeed but a block header
+// does not match its checksum, it is 3.
+ArchiveCheck checkArchive(OpenedArchive& archive, const char* path, const CheckReport& report);
+
+// Opens the archive in path and checks it.
 ArchiveCheck checkArchive(const char* path, const CheckReport& report);

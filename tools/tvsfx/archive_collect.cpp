@@ -1,8 +1,6 @@
 // The collect policy of the extraction loop; see archive_collect.h.
 #include "archive_collect.h"
 
-#include "archive/archive_context.h"
-#include "archive/archive_search.h"
 #include "install/extraction.h"
 
 namespace {
@@ -11,26 +9,26 @@ UnpackedArchive& archiveOf(void* state) {
   return *static_cast<UnpackedArchive*>(state);
 }
 
-void archiveFound(void* state, ArchiveContext* context) {
+void archiveFound(void* state, const ArchiveReader& reader) {
   UnpackedArchive& archive = archiveOf(state);
   archive.found = true;
-  archive.markerOffset = markerOffset(context);
-  archive.archiveFlags = context->archiveHeader.blockFlags;
+  archive.markerOffset = reader.markerPosition;
+  archive.archiveFlags = reader.archiveHeader.blockFlags;
 }
 
-bool wantsOutput(void* /*state*/, const ArchiveContext* /*context*/) {
+bool wantsOutput(void* /*state*/, const ArchiveReader& /*reader*/) {
   return true;
 }
 
 // Null when no temporary file can be made: the entry then fails as one that
 // cannot be created.
-FILE* openOutput(void* /*state*/, const ArchiveContext* /*context*/) {
+FILE* openOutput(void* /*state*/, const ArchiveReader& /*reader*/) {
   return std::tmpfile();
 }
 
-void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOutcome outcome) {
-  const EntryHeader& header = context->entryHeader;
-  UnpackedEntry entry{context->fileName,   header.blockFlags,     header.attributes,
+void endEntry(void* state, const ArchiveReader& reader, FILE* output, EntryOutcome outcome) {
+  const EntryHeader& header = reader.entryHeader;
+  UnpackedEntry entry{reader.fileName,   header.blockFlags,     header.attributes,
                       header.hostSystem,   header.versionNeeded,  header.packingMethod,
                       header.dosDateTime,  header.compressedSize, {},
                       outcome == EntryGood};
@@ -51,7 +49,7 @@ UnpackedArchive collectArchive(const char* path) {
                                .wantsOutput = wantsOutput,
                                .openOutput = openOutput,
                                .endEntry = endEntry};
-  archive.result = runExtraction(path, nullptr, collect);
+  archive.result = runExtraction(path, collect);
   return archive;
 }
 

@@ -1,11 +1,9 @@
-// The install policy wrapped for the console; see console_install.h.
+// The installation told to the console; see console_install.h.
 #include "console_install.h"
 
-#include "archive/archive_context.h"
 #include "failure_text.h"
-#include "install/entry_name.h"
-#include "install/extraction.h"
 #include "install/install_policy.h"
+#include "opened_archive.h"
 #include "platform/platform.h"
 #include "progress_bar.h"
 #include "shown_text.h"
@@ -16,9 +14,7 @@ struct ConsoleRun {
   const char* archivePath;
   ProgressBar* bar;
   bool quiet;
-  InstallRun install = {};        // the installation's own state
-  EntryPolicy installHooks = {};  // the installation's hooks over install
-  uint64_t done = 0;              // stored sizes of the entries dealt with
+  uint64_t done = 0;  // stored sizes of the entries dealt with
   std::string lastEntry{};
   std::string failure{};
 };
@@ -32,68 +28,58 @@ void fail(ConsoleRun& run, const std::string& text) {
 }
 
 // Why a file was not created: its place, or the system's reason.
-std::string notCreatedReason(const ConsoleRun& run, const ArchiveContext* context) {
-  if (run.install.placeable) return platformFailureReason();
-  if (!entryNameIsSafe(context->fileName)) return "the stored name leads outside the target";
-  return "path longer than 259 characters";
+std::string notCreatedReason(EntryReason reason) {
+  switch (reason) {
+    case ReasonUnsafeName:
+    case ReasonNameNotHeld:
+      return "the stored name leads outside the target";
+    case ReasonPathTooLong:
+      return "path longer than 259 characters";
+    default:
+      return platformFailureReason();
+  }
 }
 
-bool wantsOutput(void* state, const ArchiveContext* context) {
+void showEntry(void* state, const char* storedName) {
   ConsoleRun& run = runOf(state);
-  return run.installHooks.wantsOutput(&run.install, context);
+  if (!run.quiet) run.bar->printLine(stdout, printableName(storedName));
 }
 
-FILE* openOutput(void* state, const ArchiveContext* context) {
+void tellEntry(void* state, const EntryNews& news) {
   ConsoleRun& run = runOf(state);
-  return run.installHooks.openOutput(&run.install, context);
-}
-
-void showEntry(void* state, const ArchiveContext* context) {
-  ConsoleRun& run = runOf(state);
-  if (!run.quiet) run.bar->printLine(stdout, printableName(context->fileName));
-}
-
-void endEntry(void* state, const ArchiveContext* context, FILE* output, EntryOutcome outcome) {
-  ConsoleRun& run = runOf(state);
-  run.installHooks.endEntry(&run.install, context, output, outcome);
-  run.lastEntry = context->fileName;
-  const std::string path = shownPath(run.install.outputName);
-  switch (outcome) {
+  run.lastEntry = news.storedName;
+  const std::string path = shownPath(news.outputName);
+  switch (news.outcome) {
     case EntryNotCreated:
-      fail(run, "cannot install " + path + ": " + notCreatedReason(run, context));
+      fail(run, "cannot install " + path + ": " + notCreatedReason(news.reason));
       break;
     case EntryDamaged:
       fail(run, "cannot install " + path + ": data does not match its checksum (file removed)");
       break;
     case EntryRefused:
-      fail(run, refusedEntryText(context->fileName, context->entryHeader.versionNeeded));
+      fail(run, refusedEntryText(news.storedName, news.versionNeeded));
       break;
     default:
       break;
   }
-  if (outcome != EntrySkipped) run.done += context->entryHeader.uncompressedSize;
+  if (news.outcome != EntrySkipped) run.done += news.size;
   run.bar->update(run.done);
 }
 
-void runFailed(void* state, RunFailure failure) {
+void tellRunFailure(void* state, RunFailure failure) {
   ConsoleRun& run = runOf(state);
-  fail(run, runFailureText(failure, run.archivePath, run.lastEntry));
+  fail(run, runFailureLine(failure, run.archivePath, run.lastEntry));
 }
 
 }  // namespace
 
-ConsoleInstall installFromConsole(const char* archivePath, char* target, ProgressBar& bar,
-                                  bool quiet) {
+ConsoleInstall installFromConsole(OpenedArchive& archive, const char* archivePath,
+                                  const char* target, ProgressBar& bar, bool quiet) {
   ConsoleRun run{.archivePath = archivePath, .bar = &bar, .quiet = quiet};
-  run.install.callerReports = true;
-  run.installHooks = installPolicy(&run.install);
-  const EntryPolicy policy = {.state = &run,
-                              .goesOnAfterFailure = run.installHooks.goesOnAfterFailure,
-                              .wantsOutput = wantsOutput,
-                              .openOutput = openOutput,
-                              .entryDecoding = showEntry,
-                              .endEntry = endEntry,
-                              .runFailed = runFailed};
-  const int result = runExtraction(archivePath, target, policy);
+  const InstallReport report = {.state = &run,
+                                .entryStarting = showEntry,
+                                .entryDone = tellEntry,
+                                .runFailed = tellRunFailure};
+  const int result = installOpenedArchive(&archive.rewound(), target, report);
   return {result, run.failure};
 }

@@ -4,11 +4,10 @@
 // DIR is created when missing.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "commands.h"
 #include "console_install.h"
-#include "install/extraction.h"
+#include "install/extraction_result.h"
 #include "install/path_ops.h"
 #include "listing.h"
 #include "opened_archive.h"
@@ -27,11 +26,11 @@ const CommandSpec ExtractSpec = {
     "missing). Each entry's stored name goes to standard output as it is unpacked\n"
     "(control bytes as '?'); on a terminal, a progress bar on standard error.",
     "  0   installed\n"
-    "  1   a file or DIR cannot be created, an entry needs an unpack version other\n"
-    "      than 13 to 20, or no memory\n"
+    "  1   a file or DIR cannot be created, or an entry needs an unpack version\n"
+    "      other than 13 to 20\n"
     "  2   FILE cannot be opened, holds no archive, or needs another volume\n"
     "  3   a file does not match its checksum (the partial file is removed)\n"
-    "  9   no memory for the unpacker's window\n"
+    "  9   no memory for the unpacker\n"
     "  64  bad arguments (DIR longer than 258 characters too)\n"
     "Every status but 0 comes with one line on standard error saying why.\n"};
 
@@ -73,28 +72,22 @@ int runExtractCommand(int argc, char** argv) {
                                             " characters: " + shownTarget);
   }
 
-  uint64_t total = 0;
-  {
-    OpenedArchive archive;
-    if (!archive.open(archivePath.c_str(), error)) {
-      reportFailure(ExtractSpec, error);
-      return ExtractNoArchive;
-    }
-    total = bytesToUnpack(readListing(archive));
+  OpenedArchive archive;
+  if (!archive.open(archivePath.c_str(), error)) {
+    reportFailure(ExtractSpec, error);
+    return ExtractNoArchive;
   }
+  const uint64_t total = bytesToUnpack(readListing(archive.reader()));
   std::string reason;
   if (!ensureDirectory(target, reason)) {
     reportFailure(ExtractSpec, "cannot create directory " + shownTarget + ": " + reason);
     return ExtractRefused;
   }
 
-  // The run appends a backslash in place: room for it and the NUL.
-  std::vector<char> targetBuffer(target.begin(), target.end());
-  targetBuffer.resize(target.size() + 2, '\0');
   const bool quiet = line.has("quiet");
   ProgressBar bar(total, !quiet);
   const ConsoleInstall install =
-      installFromConsole(archivePath.c_str(), targetBuffer.data(), bar, quiet);
+      installFromConsole(archive, archivePath.c_str(), target.c_str(), bar, quiet);
   bar.clear();
   if (install.result != ExtractDone) reportFailure(ExtractSpec, install.failure);
   return install.result;

@@ -5,16 +5,14 @@
 #include "platform/platform.h"
 #include "shown_text.h"
 
-std::string runFailureText(RunFailure failure, const std::string& archivePath,
+std::string runFailureLine(RunFailure failure, const std::string& archivePath,
                            const std::string& lastEntry) {
   switch (failure) {
-    case RunNoMemory:
-      return "no memory for the run";
     case RunNotOpened:
       return "cannot open " + archivePath + ": " + platformFailureReason();
     case RunNoArchive:
       return "no archive in " + archivePath;
-    case RunNoWindow:
+    case RunNoMemory:
       return "no memory for the unpacker's 1 MB window";
     case RunContinuedFromPrevious:
       return "the first entry continues a previous volume, which is never opened";

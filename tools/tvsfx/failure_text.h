@@ -10,7 +10,7 @@
 
 // Why the run ended before or after its entries; lastEntry is the stored
 // name of the last entry seen (for an archive that needs a next volume).
-std::string runFailureText(RunFailure failure, const std::string& archivePath,
+std::string runFailureLine(RunFailure failure, const std::string& archivePath,
                            const std::string& lastEntry);
 
 // An entry that needs an unpack version this system does not decode.

@@ -39,7 +39,7 @@ int runListCommand(int argc, char** argv) {
     reportFailure(ListSpec, error);
     return ExitNoArchive;
   }
-  const Listing listing = readListing(archive);
+  const Listing listing = readListing(archive.reader());
   const std::string text =
       line.has("json") ? formatListingJson(listing) : formatListingText(listing);
   std::fwrite(text.data(), 1, text.size(), stdout);

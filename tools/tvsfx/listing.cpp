@@ -4,11 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "archive/archive_context.h"
-#include "archive/dos_time.h"
-#include "archive/entry_walk.h"
-#include "archive/stream_ops.h"
-#include "opened_archive.h"
+#include "archive/entry_cursor.h"
+#include "base/dos_time.h"
 #include "shown_text.h"
 
 namespace {
@@ -96,16 +93,11 @@ std::string jsonString(const std::string& bytes) {
 
 }  // namespace
 
-Listing readListing(OpenedArchive& archive) {
-  ArchiveContext* context = archive.context();
-  Listing listing{archive.kind(),
-                  context->archiveVariant,
-                  archive.markerOffset(),
-                  context->archiveHeader.blockFlags,
-                  {}};
-  while (walkToNextEntry(context) > 0) {
-    listing.entries.push_back({context->entryHeader, context->blockPosition, context->fileName});
-    seekStream(context->archiveStream, context->nextBlockPosition, SeekFromStart);
+Listing readListing(ArchiveReader& reader) {
+  Listing listing{reader.archiveKind, reader.archiveVariant, reader.markerPosition,
+                  reader.archiveHeader.blockFlags, {}};
+  while (nextEntry(&reader)) {
+    listing.entries.push_back({reader.entryHeader, reader.blockPosition, reader.fileName});
   }
   return listing;
 }
@@ -118,12 +110,6 @@ uint64_t bytesToUnpack(const Listing& listing) {
     }
   }
   return total;
-}
-
-uint64_t bytesToUnpack(const char* path) {
-  OpenedArchive archive;
-  std::string error;
-  return archive.open(path, error) ? bytesToUnpack(readListing(archive)) : 0;
 }
 
 std::string formatListingText(const Listing& listing) {

@@ -9,7 +9,7 @@
 
 #include "archive/archive_format.h"
 
-class OpenedArchive;
+#include "archive/archive_reader.h"
 
 struct ListedEntry {
   EntryHeader header;     // as the walk decoded and normalised it
@@ -25,15 +25,13 @@ struct Listing {
   std::vector<ListedEntry> entries;
 };
 
-// Walks every entry of an opened archive, passing over sub-blocks.
-Listing readListing(OpenedArchive& archive);
+// Walks every entry of an opened archive from its first one, passing over
+// sub-blocks.
+Listing readListing(ArchiveReader& reader);
 
 // The bytes a run unpacks: the stored sizes of every entry but directories
 // and volume labels, which carry no data.
 uint64_t bytesToUnpack(const Listing& listing);
-
-// bytesToUnpack of the archive in path; 0 when it cannot be read.
-uint64_t bytesToUnpack(const char* path);
 
 // A header line (kind, variant, marker offset), then per entry: name (shown
 // with printableName), unpacked and packed size, ratio, time, attribute

@@ -1,31 +1,36 @@
-// A file opened and recognised as an archive the way the extraction driver
-// does it (shared read, archive search, rest of the archive header passed
-// over), for the commands that read archives. Owns the context and the stream.
+// A file opened and its archive found, once per command, the way the setup
+// program finds it; the reader is then walked as often as a command needs
+// (a total first, then the run), without opening or searching again.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "archive/archive_context.h"
-#include "archive/archive_format.h"
+#include "archive/entry_cursor.h"
+#include "install/entry_policy.h"
 
 class OpenedArchive {
  public:
-  OpenedArchive();
+  OpenedArchive() = default;
   ~OpenedArchive();
   OpenedArchive(const OpenedArchive&) = delete;
   OpenedArchive& operator=(const OpenedArchive&) = delete;
 
-  // Opens path and finds its archive; on success the stream stands on the
+  // Opens path and finds its archive; on success the reader stands on the
   // first block after the archive header. On failure error holds one line.
   bool open(const char* path, std::string& error);
 
-  ArchiveContext* context() { return context_; }
-  ArchiveKind kind() const { return kind_; }
-  int32_t markerOffset() const { return markerOffset_; }
+  // The reader, before the archive's first entry again.
+  ArchiveReader& rewound();
+
+  ArchiveReader& reader() { return reader_; }
+
+  bool isOpen() const { return opened_ == ArchiveOpened; }
+  // Why open failed, as the extraction run would tell it.
+  RunFailure openFailure() const {
+    return opened_ == ArchiveNotOpened ? RunNotOpened : RunNoArchive;
+  }
 
  private:
-  ArchiveContext* context_;
-  ArchiveKind kind_ = KindNotFound;
-  int32_t markerOffset_ = 0;
+  ArchiveReader reader_ = {};
+  OpenResult opened_ = ArchiveNotFound;
 };

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "listing.h"
+#include "opened_archive.h"
 #include "progress_bar.h"
 #include "shown_text.h"
 
@@ -25,10 +26,10 @@ const CommandSpec TestSpec = {
     "for a directory or volume label) and a summary; on a terminal, a progress bar\n"
     "on standard error. Stored names are shown with control bytes as '?'.",
     "  0   every entry and header is good\n"
-    "  1   an entry needs an unpack version other than 13 to 20, or no memory\n"
+    "  1   an entry needs an unpack version other than 13 to 20\n"
     "  2   FILE cannot be opened, holds no archive, or needs another volume\n"
     "  3   an entry's data or a block header does not match its checksum\n"
-    "  9   no memory for the unpacker's window\n"
+    "  9   no memory for the unpacker\n"
     "  64  bad arguments\n"
     "Every status but 0 comes with one line on standard error saying why.\n"};
 
@@ -69,7 +70,11 @@ int runTestCommand(int argc, char** argv) {
   const std::string path = line.operands()[0];
   const bool quiet = line.has("quiet");
 
-  ProgressBar bar(bytesToUnpack(path.c_str()), !quiet);
+  // The archive is opened and found once; a file that holds none is judged
+  // by the check's own run below, which reports it as the installation would.
+  OpenedArchive archive;
+  const bool opened = archive.open(path.c_str(), error);
+  ProgressBar bar(opened ? bytesToUnpack(readListing(archive.reader())) : 0, !quiet);
   uint64_t done = 0;
   const CheckReport report = {
       [&](const CheckedEntry& entry) {
@@ -79,7 +84,7 @@ int runTestCommand(int argc, char** argv) {
       },
       [&](const BadHeader& bad) { bar.printLine(stdout, badHeaderLine(bad)); }};
   const auto start = std::chrono::steady_clock::now();
-  const ArchiveCheck check = checkArchive(path.c_str(), report);
+  const ArchiveCheck check = checkArchive(archive, path.c_str(), report);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   bar.clear();

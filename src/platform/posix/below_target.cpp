@@ -18,7 +18,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "archive/archive_format.h"
+#include "base/dos_attributes.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
 

@@ -6,16 +6,10 @@
 
 #include <cerrno>
 
-#include "archive/archive_format.h"
+#include "base/dos_attributes.h"
 #include "platform/failure_note.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
-
-namespace {
-
-constexpr uint32_t AttributeNormal = 0x80;  // Windows' value for a file without other bits
-
-}  // namespace
 
 DirectoryResult platformCreateDirectory(const char* path) {
   NativePath native;

@@ -1,5 +1,8 @@
-// The per-entry setup and the checksum verdict of the extraction loop, and the
-// checksum's coverage: exactly the bytes the output accepted.
+// An entry's output during the extraction loop: the starting checksum, the
+// checksum verdict, and the checksum's coverage: exactly the bytes the
+// output accepted.
+#include "install/entry_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,8 +12,6 @@
 #include "pack/block_writer.h"
 #include "temp_path.h"
 #include "unpack/decoder_harness.h"
-#include "unpack/entry_setup.h"
-#include "unpack/lz_decoder.h"
 #include "unpack/packed_stream.h"
 
 namespace {
@@ -19,29 +20,17 @@ using fixtures::Bytes;
 using fixtures::Decoder;
 using fixtures::PackedStream;
 
-TEST(EntrySetup, SetsThePerEntryFieldsFromTheHeader) {
+TEST(EntryOutput, StartsTheChecksumAsTheVariantKeepsIt) {
   struct StartCase {
     ArchiveVariant variant;
     uint32_t startingChecksum;
   };
   for (const StartCase& c : {StartCase{VariantNew, 0xFFFFFFFFu}, StartCase{VariantOld, 0u},
                              StartCase{VariantNone, 0xFFFFFFFFu}}) {
-    Decoder decoder;
-    ArchiveContext* context = decoder.context();
-    FILE* archive = std::tmpfile();
     FILE* output = std::tmpfile();
-    context->archiveVariant = c.variant;
-    context->archiveStream = archive;
-    context->entryHeader.compressedSize = 421;
-    context->entryHeader.uncompressedSize = 0x80000001u;
-    beginEntry(context, output, true);
-    EXPECT_EQ(context->runningChecksum, c.startingChecksum) << c.variant;
-    EXPECT_EQ(context->skipEntry, 1);
-    EXPECT_EQ(context->packedLeft, 421);
-    EXPECT_EQ(context->unpackedLeft, static_cast<int32_t>(0x80000001u)) << "signed, as stored";
-    EXPECT_EQ(context->inputStream, archive);
-    EXPECT_EQ(context->outputStream, output);
-    std::fclose(archive);
+    const EntryOutput started = startEntryOutput(output, c.variant);
+    EXPECT_EQ(started.runningChecksum, c.startingChecksum) << c.variant;
+    EXPECT_EQ(started.stream, output);
     std::fclose(output);
   }
 }
@@ -65,19 +54,20 @@ TEST(EntryChecksum, ComparedAsTheVariantStoresIt) {
   };
   for (const VerdictCase& c : cases) {
     Decoder decoder;
-    ArchiveContext* context = decoder.context();
-    context->archiveVariant = c.variant;
     PackedStream stream;
     stream.tables().literals({'t', 'v', 's', 'f', 'x', '!'});
     stream.match(258, 6);  // then the same match again until the entry is full
     for (uint32_t made = 6 + 258; made < c.size; made += 258) stream.repeatLast();
-    const Bytes out = decoder.decode(stream.bytes(), c.size);
+    fixtures::TempFile file = fixtures::tempFileWith({});
+    EntryOutput output = startEntryOutput(file.get(), c.variant);
+    const UnpackResult unpacked = decoder.decodeTo(entrySink(&output), stream.bytes(), c.size);
+    const Bytes out = fixtures::streamContents(file.get());
     ASSERT_GE(out.size(), c.size) << c.name;
     const uint32_t right = c.variant == VariantOld
                                ? oldChecksumUpdate(0, out.data(), static_cast<uint32_t>(out.size()))
                                : tvpack::crc32Of(out.data(), out.size());
-    context->entryHeader.dataChecksum = right ^ static_cast<uint32_t>(c.storedChange);
-    EXPECT_EQ(entryChecksumMatches(context), c.matches) << c.name;
+    const uint32_t stored = right ^ static_cast<uint32_t>(c.storedChange);
+    EXPECT_EQ(entryChecksumMatches(unpacked, output, stored), c.matches) << c.name;
   }
 }
 
@@ -92,35 +82,28 @@ TEST(EntryChecksum, CoversOnlyTheBytesTheOutputAccepted) {
   std::FILE* readOnly = std::fopen(path.string().c_str(), "rb");
   ASSERT_NE(readOnly, nullptr);
   Decoder decoder;
-  ArchiveContext* context = decoder.context();
   PackedStream stream;
   stream.tables().literals({'a', 'b', 'c'});
-  decoder.decodeTo(readOnly, stream.bytes(), 3);
-  EXPECT_EQ(context->runningChecksum, 0xFFFFFFFFu);
-  context->entryHeader.dataChecksum = tvpack::crc32Of("abc", 3);
-  EXPECT_FALSE(entryChecksumMatches(context));
+  EntryOutput output = startEntryOutput(readOnly, VariantNew);
+  const UnpackResult unpacked = decoder.decodeTo(entrySink(&output), stream.bytes(), 3);
+  EXPECT_EQ(output.runningChecksum, 0xFFFFFFFFu);
+  EXPECT_FALSE(entryChecksumMatches(unpacked, output, tvpack::crc32Of("abc", 3)));
   std::fclose(readOnly);
   std::filesystem::remove(path);
 }
 
-TEST(EntryChecksum, SkippedEntryLeavesTheChecksumAlone) {
-  Decoder decoder;
-  ArchiveContext* context = decoder.context();
-  std::FILE* output = std::tmpfile();
-  context->outputStream = output;
-  context->skipEntry = 1;
-  context->runningChecksum = 0x12345678u;
+TEST(EntryChecksum, NoOutputStreamWritesNothingAndLeavesTheChecksumAlone) {
+  EntryOutput output = startEntryOutput(nullptr, VariantNew);
+  output.runningChecksum = 0x12345678u;
+  const ByteSink sink = entrySink(&output);
   const uint8_t bytes[4] = {1, 2, 3, 4};
-  EXPECT_EQ(writeOutput(context, bytes, 4), 4);
-  EXPECT_EQ(context->runningChecksum, 0x12345678u);
-  context->skipEntry = 0;
-  EXPECT_EQ(writeOutput(context, bytes, 4), 4);
-  EXPECT_NE(context->runningChecksum, 0x12345678u);
-  context->outputStream = nullptr;
-  context->runningChecksum = 0x12345678u;
-  EXPECT_EQ(writeOutput(context, bytes, 4), 0) << "no output stream writes nothing";
-  EXPECT_EQ(context->runningChecksum, 0x12345678u);
-  std::fclose(output);
+  sink.write(sink.state, bytes, 4);
+  EXPECT_EQ(output.runningChecksum, 0x12345678u);
+  std::FILE* file = std::tmpfile();
+  output.stream = file;
+  sink.write(sink.state, bytes, 4);
+  EXPECT_NE(output.runningChecksum, 0x12345678u);
+  std::fclose(file);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Stream and memory operations. They add no buffering of their own: every request
 // goes to the C library's buffered stream, and the platform layer opens it with
 // the wanted share restriction.
-#include "archive/stream_ops.h"
+#include "platform/stream_ops.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // step out of the target directory or change its meaning, and a component
 // that Windows cannot hold would step out (".."), open a device ("NUL",
 // "com1.txt") or name another file ("A." is "A").
-#include "install/entry_name.h"
+#include "archive/entry_name.h"
 
 #include <cstring>
 
@@ -38,6 +38,12 @@ bool isDeviceName(const char* base, size_t length) {
          base[3] >= '1' && base[3] <= '9';
 }
 
+// "." or "..": the directory itself or its parent.
+bool isDotName(const char* component, size_t length) {
+  return (length == 1 && component[0] == '.') ||
+         (length == 2 && component[0] == '.' && component[1] == '.');
+}
+
 }  // namespace
 
 bool windowsCannotHoldName(const char* component, size_t length) {
@@ -50,15 +56,18 @@ bool windowsCannotHoldName(const char* component, size_t length) {
   return isDeviceName(component, base);
 }
 
-bool entryNameIsSafe(const char* name) {
-  if (strchr(name, ':') != nullptr) return false;
+NameVerdict checkEntryName(const char* name) {
+  if (strchr(name, ':') != nullptr) return NameLeadsOutside;
+  NameVerdict verdict = NameSafe;
   const char* component = name;
   for (const char* p = name;; ++p) {
     if (*p != '\0' && !isSeparator(*p)) continue;
     const size_t length = static_cast<size_t>(p - component);
-    if (length == 0) return false;  // empty name, leading separator, doubled or final one
-    if (windowsCannotHoldName(component, length)) return false;
-    if (*p == '\0') return true;
+    // An empty name, a leading separator, a doubled or a final one.
+    if (length == 0) return NameLeadsOutside;
+    if (isDotName(component, length)) return NameLeadsOutside;
+    if (windowsCannotHoldName(component, length)) verdict = NameNotHeld;
+    if (*p == '\0') return verdict;
     component = p + 1;
   }
 }

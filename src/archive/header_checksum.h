@@ -1,4 +1,4 @@
-// Block header checksums as the format defines them, for `tvsfx test`: the
+// Block header checksums as the format defines them, for checking an archive: the
 // archive header's covers its bytes 2 to 12, an entry header's its bytes 2 to
 // 31 followed by the stored name (nameLength bytes as stored, before any cut
 // or separator change). The format defines no covered bytes for other block

@@ -5,11 +5,24 @@
 
 #include <cstddef>
 
+enum NameVerdict : int {
+  NameSafe,
+  NameLeadsOutside,  // a colon (drive or stream), an empty component (a leading, doubled or
+                     // final separator, or no name at all), "." or ".."
+  NameNotHeld,       // a component that Windows cannot hold (below), other than "." and ".."
+};
+
+// Judges a stored name; backslash and slash both separate. A name that leads
+// outside anywhere is judged so, even when a component is also not held.
+NameVerdict checkEntryName(const char* name);
+
 // True for a non-empty relative name: no drive letter or other colon, no
 // separator at its start, no empty component (two separators in a row, or one
 // at the end) and no component that Windows cannot hold (below), ".." among
-// them. Backslash and slash both separate.
-bool entryNameIsSafe(const char* name);
+// them.
+inline bool entryNameIsSafe(const char* name) {
+  return checkEntryName(name) == NameSafe;
+}
 
 // True when Windows cannot hold a file or directory of this name (one
 // component, length bytes): a device name (CON, PRN, AUX, NUL, COM1 to COM9,

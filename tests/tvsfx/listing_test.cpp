@@ -18,7 +18,7 @@ Listing listingOf(const tvpack::Bytes& image) {
   OpenedArchive archive;
   std::string error;
   EXPECT_TRUE(archive.open(file.path().c_str(), error)) << error;
-  return readListing(archive);
+  return readListing(archive.reader());
 }
 
 tvpack::Bytes mixedSetup() {

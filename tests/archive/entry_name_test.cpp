@@ -1,6 +1,6 @@
 // Which stored names stay inside the target directory and name there what
 // they say.
-#include "install/entry_name.h"
+#include "archive/entry_name.h"
 
 #include <gtest/gtest.h>
 

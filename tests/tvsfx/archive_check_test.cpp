@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/checksum.h"
 #include "pack/archive_builder.h"
 #include "pack/block_writer.h"
 #include "temp_path.h"
@@ -45,7 +46,7 @@ struct Checked {
 // change: bytes 2 to 31 and the name.
 void resealEntryHeader(Bytes& image, size_t at) {
   const size_t nameLength = image[at + 26] | image[at + 27] << 8;
-  const uint16_t checksum = tvpack::headerChecksumOf(image.data() + at + 2, 30 + nameLength);
+  const uint16_t checksum = headerChecksumOf(image.data() + at + 2, 30 + nameLength);
   image[at] = checksum & 0xFF;
   image[at + 1] = checksum >> 8;
 }
@@ -194,7 +195,7 @@ TEST(ArchiveCheck, BlockHeadersWhoseChecksumDoesNotMatchAreReportedAndGiveThree)
        [](Bytes& image) {
          image.insert(image.begin() + 20, {0xAA, 0xBB, 0xCC});
          image[12] = 16;  // header length, covered by the checksum
-         const uint16_t checksum = tvpack::headerChecksumOf(image.data() + 9, 11);
+         const uint16_t checksum = headerChecksumOf(image.data() + 9, 11);
          image[7] = checksum & 0xFF;
          image[8] = checksum >> 8;
        },

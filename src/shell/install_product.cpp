@@ -1,0 +1,30 @@
+// The installation's steps in their order; see install_product.h.
+#include "shell/install_product.h"
+
+#include <cstring>
+
+#include "install/install_location.h"
+#include "install/install_policy.h"
+#include "install/path_ops.h"
+#include "shell/program_group.h"
+#include "shell/setup_shell.h"
+
+ExtractResult installProduct(const char* target, const ProductReport& report) {
+  // A drive without a medium just fails to exist, for the target and the log alike.
+  SetErrorMode(SEM_FAILCRITICALERRORS);
+  if (!createAndRecordInstallDir(target)) {
+    report.targetNotCreated(report.files.state, target);
+    return ExtractTargetNotCreated;
+  }
+  char archivePath[MAX_PATH];
+  GetModuleFileNameA(appInstance, archivePath, MAX_PATH);
+  const ExtractResult result = installArchive(archivePath, target, report.files);
+  if (result != ExtractDone) return result;
+  report.filesInstalled(report.files.state);
+  // The group's item names the program in the target, joined after a backslash.
+  char targetDir[TargetBufferSize];
+  std::strcpy(targetDir, target);
+  addTrailingSlash(targetDir);
+  registerProgramGroup(targetDir);
+  return ExtractDone;
+}

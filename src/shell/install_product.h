@@ -1,0 +1,21 @@
+// One installation of the product, the same with the dialog and without it
+// (/S): create the target directory when missing and record it, unpack this
+// program's archive into it, and register the Program Manager group.
+#pragma once
+
+#include "install/extraction_result.h"
+#include "install/install_report.h"
+
+// What the caller hears of an installation besides the files.
+struct ProductReport {
+  InstallReport files;  // each file's outcome and what ended the run
+  // The target directory cannot be created; nothing was recorded.
+  void (*targetNotCreated)(void* state, const char* target);
+  // Every file is installed; the program group comes next.
+  void (*filesInstalled)(void* state);
+};
+
+// Installs into target (at most 259 characters). Returns the result code:
+// ExtractTargetNotCreated when the directory cannot be made, else that of
+// the extraction. No system box is shown for a drive without a medium.
+ExtractResult installProduct(const char* target, const ProductReport& report);
