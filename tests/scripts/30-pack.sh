@@ -19,6 +19,7 @@ head -c 1300000 /dev/urandom >"$tree/bin/random.bin"  # packed in several pieces
 # Beyond the window: text, random bytes, then the same random bytes again.
 { cat "$tree/docs/manual.txt" "$tree/bin/random.bin" "$tree/bin/random.bin"; } >"$tree/bin/big.dat"
 head -c 200000 /dev/zero >"$tree/bin/zeros.bin"
+echo "program" >"$tree/QVTX.EXE"  # the program group's item: no warning
 : >"$tree/docs/empty.txt"
 printf 'x' >"$tree/docs/deep/one.txt"
 for i in $(seq 1 150); do seq "$i" 3 $((i * 7)) >"$tree/many/f$i.txt"; done
