@@ -131,7 +131,7 @@ int runPackCommand(int argc, char** argv) {
   }
   if (line.has("stub")) {
     request.stub = line.value("stub");
-    stubSource = request.stub->c_str();
+    stubSource = *request.stub;
   }
   if (line.has("codepage")) {
     const std::string text = line.value("codepage");
@@ -146,8 +146,9 @@ int runPackCommand(int argc, char** argv) {
   if (line.has("files")) request.fileList = line.value("files");
   request.excludes = line.values("exclude");
   if (line.has("exclude-vcs")) {
-    for (const char* pattern : tvpack::versionControlPatterns())
+    for (const char* pattern : tvpack::versionControlPatterns()) {
       request.excludes.push_back(pattern);
+    }
   }
   request.strict = line.has("strict");
   if (!readSourceDateEpoch(&request.newestTime)) {
