@@ -25,6 +25,7 @@
 #include "pack/stored_time.h"
 #include "pack/stub_machine.h"
 #include "pack/temporary_file.h"
+#include "product/product_data.h"
 
 namespace fs = std::filesystem;
 
@@ -49,13 +50,12 @@ struct Source {
   uint32_t attributes = 0;
 };
 
-// The program group's item starts this file at the top of the target
-// (src/shell/program_group.cpp).
-constexpr char ProgramFileName[] = "QVTX.EXE";
-// The target the setup program proposes on an English Windows. A whole
-// installed path, target and stored name, has at most MaxNameLength
-// characters, as every path the installation makes lives in a 260-byte buffer.
-constexpr char ProposedTarget[] = "C:\\Program Files\\Tarnivole\\";
+// The target the setup program proposes on an English Windows, C:\Program
+// Files\Tarnivole\. A whole installed path, target and stored name, has at
+// most MaxNameLength characters, as every path the installation makes lives
+// in a 260-byte buffer.
+const std::string ProposedTarget =
+    std::string("C:\\") + ProgramsFolder + "\\" + ProductFolder + "\\";
 
 uint32_t attributesOf(const fs::path& path, bool directory) {
   fs::perms perms = fs::status(path).permissions();
@@ -168,7 +168,7 @@ void addNameWarnings(const std::vector<Source>& sources, const tvcodepage::CodeP
     warnings.push_back(std::string("no ") + ProgramFileName +
                        " at the top of the folder: the program group's item would start nothing");
   }
-  const size_t room = MaxNameLength - (sizeof ProposedTarget - 1);
+  const size_t room = MaxNameLength - ProposedTarget.size();
   for (const Source& source : sources) {
     if (source.name.size() > room) {
       warnings.push_back(shownText(source.relative) + ": " + std::to_string(source.name.size()) +
