@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands.h"
+#include "install/extraction_result.h"
 #include "listing.h"
 #include "opened_archive.h"
 
@@ -22,12 +23,6 @@ const CommandSpec ListSpec = {
     "  2   FILE cannot be opened or holds no archive (one line on standard error)\n"
     "  64  bad arguments\n"};
 
-namespace {
-
-constexpr int ExitNoArchive = 2;
-
-}  // namespace
-
 int runListCommand(int argc, char** argv) {
   CommandLine line;
   std::string error;
@@ -37,7 +32,7 @@ int runListCommand(int argc, char** argv) {
   OpenedArchive archive;
   if (!archive.open(line.operands()[0].c_str(), error)) {
     reportFailure(ListSpec, error);
-    return ExitNoArchive;
+    return ExtractNoArchive;
   }
   const Listing listing = readListing(archive.reader());
   const std::string text =
