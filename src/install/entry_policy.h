@@ -11,12 +11,13 @@
 
 // How one entry went, as the loop hands it to the policy.
 enum EntryOutcome : int {
-  EntryGood,        // decoded into the policy's output; its checksum matches
-  EntryDamaged,     // decoded into the policy's output; its checksum does not match
-  EntryKept,        // the policy wanted no output (an existing settings file): decoded only
-  EntryRefused,     // needs an unpack version outside 13..20: decoded without output
-  EntryNotCreated,  // the policy could not open an output: decoded without output
-  EntrySkipped,     // a directory or volume label: nothing to decode
+  EntryGood,           // decoded into the policy's output; its checksum matches
+  EntryDamaged,        // decoded into the policy's output; its checksum does not match
+  EntryKept,           // the policy wanted no output (an existing settings file): decoded only
+  EntryRefused,        // needs an unpack version outside 13..20: decoded without output
+  EntryNotCreated,     // the policy could not open an output: decoded without output
+  EntrySkipped,        // a directory or volume label: nothing to decode, nothing made
+  EntryMadeDirectory,  // a directory entry the policy made (it carries no data)
 };
 
 // Why a run ended before or after its entries, for policies that explain it.
@@ -29,9 +30,10 @@ enum RunFailure : int {
 };
 
 // The hooks, called in this order for each entry: wantsOutput, then (for an
-// entry that is decoded and may be written) openOutput, entryDecoding, and
-// endEntry for every entry. Hooks marked optional may be left null. Every
-// hook sees the reader standing at the entry (entryHeader, fileName).
+// entry that is decoded and may be written) openOutput, entryDecoding, or
+// (for a directory entry) makeDirectory, and endEntry for every entry. Hooks
+// marked optional may be left null. Every hook sees the reader standing at
+// the entry (entryHeader, fileName).
 struct EntryPolicy {
   void* state;  // handed to every hook
   // False: the run ends after the entry whose failure set its result (the
@@ -47,6 +49,10 @@ struct EntryPolicy {
   // Opens the stream the entry's bytes go to; null when it cannot be created,
   // which fails the entry with result 1. The policy owns the stream.
   FILE* (*openOutput)(void* state, const ArchiveReader& reader);
+  // Optional: makes the directory a directory entry names (one the policy
+  // wants); false when it cannot be made, which fails the entry like a file
+  // that cannot be created. Without it directory entries are skipped.
+  bool (*makeDirectory)(void* state, const ArchiveReader& reader) = nullptr;
   // Optional: the entry is about to be decoded.
   void (*entryDecoding)(void* state, const ArchiveReader& reader) = nullptr;
   // The entry has been dealt with; output is what openOutput gave (or null),

@@ -26,6 +26,25 @@ bool isVolumeOrDirectory(const EntryHeader& entry) {
   return (entry.attributes & (AttributeDirectory | AttributeVolumeLabel)) != 0;
 }
 
+// A directory entry that names a directory to make. A volume label (also
+// with the directory bit) names none.
+bool namesDirectory(const EntryHeader& entry) {
+  return (entry.attributes & AttributeDirectory) != 0 &&
+         (entry.attributes & AttributeVolumeLabel) == 0;
+}
+
+// The outcome of a directory or volume label entry: made when the policy
+// wants the directory and makes it.
+EntryOutcome directoryOutcome(const ArchiveReader& reader, const EntryPolicy& policy, bool wanted,
+                              ExtractResult* failure) {
+  if (!wanted || policy.makeDirectory == nullptr || !namesDirectory(reader.entryHeader)) {
+    return EntrySkipped;
+  }
+  if (policy.makeDirectory(policy.state, reader)) return EntryMadeDirectory;
+  *failure = ExtractRefused;
+  return EntryNotCreated;
+}
+
 // ---- the entry's bytes ----
 
 int32_t readArchive(void* state, uint8_t* destination, int32_t count) {
@@ -48,7 +67,8 @@ ExtractResult extractEntry(ArchiveReader* reader, Unpacker* unpacker, const Entr
   }
   if (isVolumeOrDirectory(entry)) {
     // Such an entry carries no data; any bytes it claims are not blocks.
-    policy.endEntry(policy.state, *reader, nullptr, EntrySkipped);
+    outcome = directoryOutcome(*reader, policy, write, &failure);
+    policy.endEntry(policy.state, *reader, nullptr, outcome);
     return failure;
   }
 

@@ -122,6 +122,16 @@ FILE* openOutput(void* state, const ArchiveReader& reader) {
   return output;
 }
 
+// A directory entry's directory, through the same checks and the same
+// link-safe layer as a file. It keeps the time and attributes the system
+// gives it: a read-only bit taken over could refuse the files that follow.
+bool makeDirectory(void* state, const ArchiveReader& reader) {
+  InstallRun& run = runOf(state);
+  if (placeable(run) && platformMakeDirectoryBelow(run.outputName, run.targetLength)) return true;
+  tell(run, reader, EntryNotCreated, placeable(run) ? ReasonCannotCreate : run.placeReason);
+  return false;
+}
+
 void entryDecoding(void* state, const ArchiveReader& reader) {
   const InstallReport* report = runOf(state).report;
   if (report->entryStarting != nullptr) report->entryStarting(report->state, reader.fileName);
@@ -132,8 +142,10 @@ void entryDecoding(void* state, const ArchiveReader& reader) {
 // that is a link.
 void endEntry(void* state, const ArchiveReader& reader, FILE* output, EntryOutcome outcome) {
   InstallRun& run = runOf(state);
-  if (outcome == EntrySkipped) {
-    tell(run, reader, outcome, ReasonNone);
+  // A directory or volume label carries no data and gets nothing set; one
+  // that could not be made was told about when it was tried.
+  if ((reader.entryHeader.attributes & (AttributeDirectory | AttributeVolumeLabel)) != 0) {
+    if (outcome != EntryNotCreated) tell(run, reader, outcome, ReasonNone);
     return;
   }
   closeStream(output);
@@ -158,6 +170,7 @@ EntryPolicy installPolicy(InstallRun* run) {
           .goesOnAfterFailure = false,
           .wantsOutput = wantsOutput,
           .openOutput = openOutput,
+          .makeDirectory = makeDirectory,
           .entryDecoding = entryDecoding,
           .endEntry = endEntry,
           .runFailed = runFailed};

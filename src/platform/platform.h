@@ -63,6 +63,13 @@ bool platformRemoveBelow(char* path, size_t below);
 // directory, or a link the system cannot remove as a link).
 FILE* platformCreateFileAnew(char* path, size_t below);
 
+// Makes the directory at the name, with the missing directories between the
+// target and it, parents first. True when a directory (never a link) stands
+// at the name afterwards, also one that was there before; false when a
+// directory on the way is a link or cannot be made, or a file or a link
+// stands at the name.
+bool platformMakeDirectoryBelow(const char* path, size_t below);
+
 // Gives the file at the name a last write time, an MS-DOS date and time (date
 // in the high 16 bits) read as local time, when it can be opened for writing
 // (so a read-only file keeps its time; creation and last access times stay),

@@ -27,7 +27,7 @@ const char* outcomeLabel(EntryOutcome outcome) {
     case EntryDamaged:
       return "Cannot install file (its checksum does not match; removed): ";
     default:
-      return "Installed: ";  // EntryGood; directories are not told
+      return "Installed: ";  // EntryGood and EntryMadeDirectory
   }
 }
 

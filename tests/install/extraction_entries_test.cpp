@@ -74,20 +74,58 @@ TEST(Extraction, EntriesWithDirectoryPartsCreateTheirParentsFirst) {
   EXPECT_EQ(run.messages, "");
 }
 
-TEST(Extraction, DirectoryAndVolumeLabelEntriesCreateAndShowNothing) {
+TEST(Extraction, DirectoryEntriesMakeTheirDirectoriesAndVolumeLabelsNothing) {
   ScratchDir scratch;
   Bytes image = archiveStart();
   appendEntryHeader(image, emptyEntry("EMPTYDIR", 0x10));
+  appendEntryHeader(image, emptyEntry("DEEP\\ER/EMPTY", 0x10));  // parents made first
   appendEntryHeader(image, emptyEntry("LABEL", 0x08));
+  appendEntryHeader(image, emptyEntry("LABELDIR", 0x18));
   auto unixDirectory = emptyEntry("UNIXDIR");
   unixDirectory.hostSystem = 3;
   unixDirectory.blockFlags = 0x80E0;
   appendEntryHeader(image, unixDirectory);
   appendEntryHeader(image, emptyEntry("FILE.TXT"));
-  const auto run = extractImage(scratch, image);
+  appendEntryHeader(image, emptyEntry("EMPTYDIR", 0x10));  // there already: still good
+  const auto run = extractImage(scratch, image, "", tvtest::Shown::InLog);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(treeOf(scratch.path() / "T"), "FILE.TXT\n");
-  EXPECT_EQ(run.progress, "FILE.TXT\n");
+  EXPECT_EQ(treeOf(scratch.path() / "T"),
+            "DEEP/\nDEEP/ER/\nDEEP/ER/EMPTY/\nEMPTYDIR/\nFILE.TXT\nUNIXDIR/\n");
+  EXPECT_EQ(run.log,
+            "made-directory EMPTYDIR\nmade-directory DEEP\\ER\\EMPTY\nmade-directory UNIXDIR\n"
+            "good FILE.TXT\nmade-directory EMPTYDIR\n");
+  // Only entries with data are shown as they are unpacked.
+  EXPECT_EQ(extractImage(scratch, image).progress, "FILE.TXT\n");
+}
+
+TEST(Extraction, DirectoryEntryThatCannotBeMadeFailsLikeAFile) {
+  struct Case {
+    const char* name;
+    const char* standing;  // a file already at this name below T, or none
+    const char* log;
+  };
+  const Case cases[] = {
+      {"..\\OUT", nullptr, "not-created ..\\OUT\n"},
+      {"NUL", nullptr, "not-created NUL\n"},
+      {"TAKEN", "TAKEN", "not-created TAKEN\n"},
+      {"FILE\\SUB", "FILE", "not-created FILE\\SUB\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir scratch;
+    fs::create_directories(scratch.path() / "T");
+    if (c.standing != nullptr) tvtest::writeFile(scratch.path() / "T" / c.standing, "mine");
+    Bytes image = archiveStart();
+    appendEntryHeader(image, emptyEntry(c.name, 0x10));
+    appendEntryHeader(image, emptyEntry("AFTER.TXT"));
+    const auto run = extractImage(scratch, image, "", tvtest::Shown::InLog);
+    EXPECT_EQ(run.result, 1) << c.name;
+    EXPECT_EQ(run.log, c.log) << c.name;
+    EXPECT_FALSE(fs::exists(scratch.path() / "T" / "AFTER.TXT")) << c.name;
+    EXPECT_FALSE(fs::exists(scratch.path() / "OUT")) << c.name;
+    if (c.standing != nullptr) {
+      EXPECT_EQ(tvtest::readFile(scratch.path() / "T" / c.standing), "mine") << c.name;
+    }
+  }
 }
 
 TEST(Extraction, BytesCarriedByADirectoryEntryAreNeverReadAsBlocks) {
@@ -105,7 +143,10 @@ TEST(Extraction, BytesCarriedByADirectoryEntryAreNeverReadAsBlocks) {
     appendEntryHeader(image, emptyEntry("AFTER.TXT"));
     const auto run = extractImage(scratch, image);
     EXPECT_EQ(run.result, 0);
-    EXPECT_EQ(treeOf(scratch.path() / "T"), "AFTER.TXT\n") << "attributes " << attributes;
+    // The directory itself is made; a volume label makes nothing.
+    EXPECT_EQ(treeOf(scratch.path() / "T"),
+              attributes == 0x10 ? "AFTER.TXT\nDIR/\n" : "AFTER.TXT\n")
+        << "attributes " << attributes;
   }
 }
 

@@ -63,8 +63,9 @@ for options in "--level 1" "" "--level 5" "--no-solid --level 3" "--stub $work/s
 
   mkdir "$work/$name.out"
   "$native" extract "$archive" "$work/$name.out" >/dev/null || fail "extract $options"
-  # Unpacking makes no directory for a directory entry: the empty one is left out.
-  diff -r -x "empty dir" "$tree" "$work/$name.out" >/dev/null || fail "extract $options: files differ"
+  # Unpacking makes the empty directory of its directory entry too.
+  diff -r "$tree" "$work/$name.out" >/dev/null || fail "extract $options: files differ"
+  [ -d "$work/$name.out/empty dir" ] || fail "extract $options: empty directory not made"
 done
 
 # Refused: the marker would start beyond 131,053; nothing is left at OUT.

@@ -216,6 +216,15 @@ FILE* platformCreateFileAnew(char* path, size_t below) {
   return stream;
 }
 
+bool platformMakeDirectoryBelow(const char* path, size_t below) {
+  NameBelow walk;
+  walkBelow(walk, path, below, true);
+  if (walk.directory < 0) return false;
+  mkdirat(walk.directory, walk.name, 0777);
+  struct stat status;
+  return statusOfName(walk, &status) && S_ISDIR(status.st_mode);
+}
+
 void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t dosDateTime,
                                        uint32_t attributes) {
   NameBelow walk;

@@ -253,6 +253,12 @@ FILE* platformCreateFileAnew(char* path, size_t below) {
   return stream;
 }
 
+bool platformMakeDirectoryBelow(const char* path, size_t below) {
+  if (!reachName(path, below, true)) return false;
+  CreateDirectoryA(path, nullptr);
+  return standingAt(path, below) == StandsDirectory;
+}
+
 void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t dosDateTime,
                                        uint32_t attributes) {
   const Standing standing = standingAt(path, below);
