@@ -45,6 +45,17 @@ bool platformReadAttributes(const char* path, uint32_t* attributes);
 // what it points to. Each operation takes the whole path and below, the length
 // of its target part (the target with its final backslash).
 
+// A stored name is bytes in the code page its archive was made for. Windows
+// takes them as they stand: its ANSI calls read them in the system's code
+// page. A POSIX system names files in its own encoding, so a caller that
+// knows the code page hands the backend a translation of the part below the
+// target into it: the translation writes the name's text (at most size
+// bytes with its NUL) and returns false when it does not fit. Without one,
+// and on Windows, the bytes stand as they are. The checks above the platform
+// (name rules, lengths) always work on the stored bytes.
+using NameTranslation = bool (*)(const char* stored, char* native, size_t size);
+void platformTranslateNamesBelow(NameTranslation translation);
+
 // True when a file, a directory or a link stands at the name.
 bool platformNameTaken(const char* path, size_t below);
 

@@ -10,6 +10,7 @@
 #include "archive/archive_file.h"
 #include "archive/archive_fixtures.h"
 #include "opened_archive.h"
+#include "pack/archive_builder.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ tvpack::Bytes mixedSetup() {
 TEST(Listing, JsonHoldsEveryFieldWithNamesEscaped) {
   // Positions: the first entry right after the archive header (51,200 + 20),
   // the second after its 43 + 421 bytes, the sub-block (35 + 50 bytes) passed
-  // over, the directory after the second entry's 47 + 300 bytes.
+  // over, the directory after the second entry's 47 + 300 bytes. Each entry
+  // also gives its name in UTF-8 (read in 1252), its stored bytes, its time in
+  // ISO 8601 and its checksum as 8 hex digits.
   const std::string expected =
       "{\"kind\": \"self-extracting\", \"variant\": \"new\", \"markerOffset\": 51200, "
       "\"archiveFlags\": 40, \"entries\": [\n"
@@ -37,34 +40,64 @@ TEST(Listing, JsonHoldsEveryFieldWithNamesEscaped) {
       "2, "
       "\"dataChecksum\": 3092451208, \"dosDateTime\": 628142178, \"versionNeeded\": 20, "
       "\"packingMethod\": 53, \"attributes\": 32, \"blockFlags\": 32832, \"blockPosition\": "
-      "51220},\n"
+      "51220, \"nameUtf8\": \"FILE_ID.DIZ\", \"nameBytes\": \"46494c455f49442e44495a\", "
+      "\"time\": \"1998-11-16T22:03:04\", \"checksum\": \"B8530F88\"},\n"
       "  {\"name\": \"DOCS\\\\README.TXT\", \"packedSize\": 300, \"unpackedSize\": 1000, "
       "\"hostSystem\": 2, \"dataChecksum\": 16909060, \"dosDateTime\": 709042339, "
       "\"versionNeeded\": 20, \"packingMethod\": 53, \"attributes\": 33, \"blockFlags\": 32848, "
-      "\"blockPosition\": 51684},\n"
+      "\"blockPosition\": 51684, \"nameUtf8\": \"DOCS\\\\README.TXT\", "
+      "\"nameBytes\": \"444f43535c524541444d452e545854\", \"time\": \"2001-02-03T04:05:06\", "
+      "\"checksum\": \"01020304\"},\n"
       "  {\"name\": \"bin\", \"packedSize\": 0, \"unpackedSize\": 0, \"hostSystem\": 3, "
       "\"dataChecksum\": 0, \"dosDateTime\": 709042339, \"versionNeeded\": 20, "
       "\"packingMethod\": 53, \"attributes\": 16, \"blockFlags\": 33008, \"blockPosition\": "
-      "52116},\n"
+      "52116, \"nameUtf8\": \"bin\", \"nameBytes\": \"62696e\", \"time\": "
+      "\"2001-02-03T04:05:06\", \"checksum\": \"00000000\"},\n"
       "  {\"name\": \"bin\\\\caf\\u00e9\\u0001\\\"q\\\\.exe\", \"packedSize\": 4000, "
       "\"unpackedSize\": 4096, \"hostSystem\": 0, \"dataChecksum\": 4294967295, "
       "\"dosDateTime\": 4288659325, \"versionNeeded\": 20, \"packingMethod\": 53, "
-      "\"attributes\": 39, \"blockFlags\": 32848, \"blockPosition\": 52151}\n"
+      "\"attributes\": 39, \"blockFlags\": 32848, \"blockPosition\": 52151, "
+      "\"nameUtf8\": \"bin\\\\caf\u00e9\\u0001\\\"q\\\\.exe\", "
+      "\"nameBytes\": \"62696e5c636166e90122715c2e657865\", \"time\": \"2107-12-31T23:59:58\", "
+      "\"checksum\": \"FFFFFFFF\"}\n"
       "]}\n";
   EXPECT_EQ(formatListingJson(listingOf(mixedSetup())), expected);
 }
 
-TEST(Listing, TextShowsOneAlignedRowPerEntry) {
+TEST(Listing, TextShowsAHeaderOneAlignedRowPerEntryAndTheTotals) {
+  // The stored "caf\xE9" is read in 1252: "café" in UTF-8 on POSIX, the byte
+  // as it stands on Windows; one column either way.
+#ifdef _WIN32
+  const std::string cafe = "caf\xE9";
+#else
+  const std::string cafe = "caf\u00e9";
+#endif
   const std::string expected =
       "self-extracting archive, new variant, marker at offset 51200\n"
-      "FILE_ID.DIZ              645         421   65%  1998-11-16 22:03:04  .....A  B8530F88  -\n"
-      "DOCS\\README.TXT         1000         300   30%  2001-02-03 04:05:06  R....A  01020304  "
+      "Name                Unpacked      Packed  Ratio  Modified             Attr    CRC-32    Kind\n"
+      "FILE_ID.DIZ              645         421    65%  1998-11-16 22:03:04  .....A  B8530F88  -\n"
+      "DOCS\\README.TXT         1000         300    30%  2001-02-03 04:05:06  R....A  01020304  "
       "solid\n"
-      "bin                        0           0     -  2001-02-03 04:05:06  ....D.  00000000  "
+      "bin                        0           0      -  2001-02-03 04:05:06  ....D.  00000000  "
       "solid,dir\n"
-      "bin\\caf\xE9?\"q\\.exe        4096        4000   98%  2107-12-31 23:59:58  RHS..A  FFFFFFFF "
-      " solid\n";
+      "bin\\" + cafe + "?\"q\\.exe        4096        4000    98%  2107-12-31 23:59:58  RHS..A  "
+      "FFFFFFFF  solid\n"
+      "4 entries               5741        4721    82%\n";
   EXPECT_EQ(formatListingText(listingOf(mixedSetup())), expected);
+}
+
+TEST(Listing, TotalsLineCountsEntriesInTheirNumber) {
+  std::vector<tvpack::ArchiveEntry> one(1);
+  one[0].name = "ONE.TXT";
+  one[0].data = tvpack::Bytes(100, 'x');
+  const std::string single = formatListingText(listingOf(tvpack::buildArchive(one)));
+  EXPECT_EQ(single.substr(single.rfind("\n", single.size() - 2) + 1, 8), "1 entry ") << single;
+  tvpack::Bytes empty;
+  tvpack::appendMarker(empty);
+  tvpack::appendArchiveHeader(empty, tvpack::ArchiveHeaderFields{});
+  const std::string none = formatListingText(listingOf(empty));
+  EXPECT_EQ(none.substr(none.rfind("\n", none.size() - 2) + 1), "0 entries           0           0      -\n")
+      << none;
 }
 
 TEST(Listing, HeaderNamesEachKindAndVariant) {

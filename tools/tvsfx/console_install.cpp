@@ -1,6 +1,8 @@
 // The installation told to the console; see console_install.h.
 #include "console_install.h"
 
+#include <cstring>
+
 #include "failure_text.h"
 #include "install/install_policy.h"
 #include "opened_archive.h"
@@ -12,6 +14,7 @@ namespace {
 
 struct ConsoleRun {
   const char* archivePath;
+  std::string target;  // internal form
   ProgressBar* bar;
   bool quiet;
   uint64_t done = 0;  // stored sizes of the entries dealt with
@@ -48,7 +51,7 @@ void showEntry(void* state, const char* storedName) {
 void tellEntry(void* state, const EntryNews& news) {
   ConsoleRun& run = runOf(state);
   run.lastEntry = news.storedName;
-  const std::string path = shownPath(news.outputName);
+  const std::string path = shownPathBelow(run.target, news.storedName);
   switch (news.outcome) {
     case EntryNotCreated:
       fail(run, "cannot install " + path + ": " + notCreatedReason(news.reason));
@@ -71,11 +74,25 @@ void tellRunFailure(void* state, RunFailure failure) {
   fail(run, runFailureLine(failure, run.archivePath, run.lastEntry));
 }
 
+const tvcodepage::CodePage* fileNameCodePage = nullptr;
+
+bool translateName(const char* stored, char* native, size_t size) {
+  const std::string text = tvcodepage::decodeToUtf8(*fileNameCodePage, stored);
+  if (text.size() + 1 > size) return false;
+  memcpy(native, text.c_str(), text.size() + 1);
+  return true;
+}
+
 }  // namespace
+
+void nameFilesIn(const tvcodepage::CodePage& page) {
+  fileNameCodePage = &page;
+  platformTranslateNamesBelow(translateName);
+}
 
 ConsoleInstall installFromConsole(OpenedArchive& archive, const char* archivePath,
                                   const char* target, ProgressBar& bar, bool quiet) {
-  ConsoleRun run{.archivePath = archivePath, .bar = &bar, .quiet = quiet};
+  ConsoleRun run{.archivePath = archivePath, .target = target, .bar = &bar, .quiet = quiet};
   const InstallReport report = {.state = &run,
                                 .entryStarting = showEntry,
                                 .entryDone = tellEntry,

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "codepage/code_page.h"
+
 class OpenedArchive;
 class ProgressBar;
 
@@ -14,6 +16,10 @@ struct ConsoleInstall {
   int result;           // the run's result code
   std::string failure;  // one line when the result is not 0
 };
+
+// The files an installation creates are named in UTF-8, their stored names
+// read in page (on POSIX; Windows takes the stored bytes as they stand).
+void nameFilesIn(const tvcodepage::CodePage& page);
 
 // Installs the opened archive (archivePath as the user gave it, for
 // messages) into target (internal form, at most 259 characters).

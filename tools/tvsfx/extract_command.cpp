@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "code_page_option.h"
 #include "commands.h"
 #include "console_install.h"
 #include "install/extraction_result.h"
@@ -13,18 +14,23 @@
 #include "opened_archive.h"
 #include "platform/platform.h"
 #include "progress_bar.h"
+#include "shown_text.h"
 
 const CommandSpec ExtractSpec = {
     "extract",
-    "[-q] FILE DIR",
+    "[-q] [--codepage N] FILE DIR",
     {"FILE", "DIR"},
-    {{'q', "quiet", nullptr, "no line per entry and no progress display"}},
+    {{'q', "quiet", nullptr, "no line per entry and no progress display"},
+     codePageOption("read stored names in code page N (default 1252; see tvsfx help pack); "
+                    "on Linux the files get those names in UTF-8")},
     "Installs the archive that FILE carries into DIR with the setup program's own\n"
     "extraction run: every file is written below DIR, checked against its stored\n"
     "checksum and given its stored time and attributes; the run ends at the first\n"
     "failure. FILE is checked to hold an archive before DIR is created (when\n"
     "missing). Each entry's stored name goes to standard output as it is unpacked\n"
-    "(control bytes as '?'); on a terminal, a progress bar on standard error.",
+    "(control characters as '?'); on a terminal, a progress bar on standard error.\n"
+    "Stored names are read in the code page (1252 unless --codepage says\n"
+    "otherwise); on Linux files and directories are named in UTF-8.",
     "  0   installed\n"
     "  1   a file or DIR cannot be created, or an entry needs an unpack version\n"
     "      other than 13 to 20\n"
@@ -60,6 +66,10 @@ int runExtractCommand(int argc, char** argv) {
     return refuseArguments(ExtractSpec, error);
   }
   if (line.has("help")) return printHelp(ExtractSpec);
+  const tvcodepage::CodePage* codePage = readCodePage(line, error);
+  if (codePage == nullptr) return refuseArguments(ExtractSpec, error);
+  showNamesIn(*codePage);
+  nameFilesIn(*codePage);
   const std::string archivePath = line.operands()[0];
   const std::string shownTarget = line.operands()[1];
   // The installation's own separator; both systems take it through the platform layer.

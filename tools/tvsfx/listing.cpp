@@ -40,19 +40,53 @@ bool isDirectory(const EntryHeader& header) {
   return (header.blockFlags & EntryDictionaryMask) == EntryDictionaryMask;
 }
 
-// Packed size as a whole percentage of the unpacked size; "-" for empty entries.
-std::string ratioText(const EntryHeader& header) {
-  if (header.uncompressedSize == 0) return "-";
-  const uint64_t percent = (uint64_t{header.compressedSize} * 100 + header.uncompressedSize / 2) /
-                           header.uncompressedSize;
-  return std::to_string(percent) + "%";
+// Packed size as a whole percentage of the unpacked size; "-" for nothing unpacked.
+std::string ratioText(uint64_t packed, uint64_t unpacked) {
+  if (unpacked == 0) return "-";
+  return std::to_string((packed * 100 + unpacked / 2) / unpacked) + "%";
 }
+
+// "1 entry", "3 entries".
+std::string countText(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Columns a shown name takes: one per character (UTF-8 on POSIX, one byte a
+// character on Windows).
+size_t shownWidth(const std::string& text) {
+#ifdef _WIN32
+  return text.size();
+#else
+  size_t width = 0;
+  for (const char c : text) width += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+  return width;
+#endif
+}
+
+// The stored bytes as hexadecimal digits, two a byte.
+std::string hexText(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : bytes) {
+    text += digits[static_cast<uint8_t>(c) >> 4];
+    text += digits[static_cast<uint8_t>(c) & 0xF];
+  }
+  return text;
+}
+
 
 std::string timeText(uint32_t dosDateTime) {
   const DosTimeFields t = decodeDosDateTime(dosDateTime);
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                 t.minute, t.second);
+  return text;
+}
+
+// ISO 8601 local date and time, as stored (no zone: the format keeps none).
+std::string isoTimeText(uint32_t dosDateTime) {
+  std::string text = timeText(dosDateTime);
+  text[10] = 'T';
   return text;
 }
 
@@ -91,6 +125,30 @@ std::string jsonString(const std::string& bytes) {
   return text + "\"";
 }
 
+// UTF-8 text as a JSON string: the characters as they are, but quotes,
+// backslashes and control characters (C0, DEL, C1) escaped.
+std::string jsonUtf8String(const std::string& utf8) {
+  std::string text = "\"";
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const uint8_t byte = static_cast<uint8_t>(utf8[i]);
+    // A C1 control is 0xC2 followed by 0x80..0x9F.
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<uint8_t>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<uint8_t>(utf8[i + 1]) <= 0x9F;
+    if (byte == '"' || byte == '\\') {
+      text += '\\';
+      text += utf8[i];
+    } else if (byte < 0x20 || byte == 0x7F || c1) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c1 ? static_cast<uint8_t>(utf8[++i]) : byte);
+      text += escape;
+    } else {
+      text += utf8[i];
+    }
+  }
+  return text + "\"";
+}
+
 }  // namespace
 
 Listing readListing(ArchiveReader& reader) {
@@ -116,18 +174,35 @@ std::string formatListingText(const Listing& listing) {
   std::string text = std::string(kindName(listing.kind)) + " archive, " +
                      variantName(listing.variant) + " variant, marker at offset " +
                      std::to_string(listing.markerOffset) + "\n";
-  size_t nameWidth = 4;
-  for (const ListedEntry& entry : listing.entries)
-    nameWidth = std::max(nameWidth, entry.name.size());
+  std::vector<std::string> names;
+  const std::string entriesText = countText(listing.entries.size(), "entry", "entries");
+  size_t nameWidth = std::max<size_t>(4, shownWidth(entriesText));
   for (const ListedEntry& entry : listing.entries) {
-    const EntryHeader& h = entry.header;
-    char row[160];
-    std::snprintf(row, sizeof row, "  %10u  %10u  %4s  %s  %s  %08X  %s\n", h.uncompressedSize,
-                  h.compressedSize, ratioText(h).c_str(), timeText(h.dosDateTime).c_str(),
-                  attributeText(h.attributes).c_str(), h.dataChecksum, natureText(h).c_str());
-    text += printableName(entry.name) + std::string(nameWidth - entry.name.size(), ' ') + row;
+    names.push_back(printableName(entry.name));
+    nameWidth = std::max(nameWidth, shownWidth(names.back()));
   }
-  return text;
+  const auto padded = [&](const std::string& name) {
+    return name + std::string(nameWidth - shownWidth(name), ' ');
+  };
+  char row[160];
+  std::snprintf(row, sizeof row, "  %10s  %10s  %5s  %-19s  %-6s  %-8s  %s\n", "Unpacked", "Packed",
+                "Ratio", "Modified", "Attr", "CRC-32", "Kind");
+  text += padded("Name") + row;
+  uint64_t unpacked = 0, packed = 0;
+  for (size_t i = 0; i < listing.entries.size(); ++i) {
+    const EntryHeader& h = listing.entries[i].header;
+    std::snprintf(row, sizeof row, "  %10u  %10u  %5s  %s  %s  %08X  %s\n", h.uncompressedSize,
+                  h.compressedSize, ratioText(h.compressedSize, h.uncompressedSize).c_str(),
+                  timeText(h.dosDateTime).c_str(), attributeText(h.attributes).c_str(),
+                  h.dataChecksum, natureText(h).c_str());
+    text += padded(names[i]) + row;
+    unpacked += h.uncompressedSize;
+    packed += h.compressedSize;
+  }
+  std::snprintf(row, sizeof row, "  %10llu  %10llu  %5s\n",
+                static_cast<unsigned long long>(unpacked), static_cast<unsigned long long>(packed),
+                ratioText(packed, unpacked).c_str());
+  return text + padded(entriesText) + row;
 }
 
 std::string formatListingJson(const Listing& listing) {
@@ -141,6 +216,8 @@ std::string formatListingJson(const Listing& listing) {
     const EntryHeader& h = entry.header;
     text += separator;
     separator = ",\n  ";
+    char checksum[9];
+    std::snprintf(checksum, sizeof checksum, "%08X", h.dataChecksum);
     text += "{\"name\": " + jsonString(entry.name) +
             ", \"packedSize\": " + std::to_string(h.compressedSize) +
             ", \"unpackedSize\": " + std::to_string(h.uncompressedSize) +
@@ -151,7 +228,10 @@ std::string formatListingJson(const Listing& listing) {
             ", \"packingMethod\": " + std::to_string(h.packingMethod) +
             ", \"attributes\": " + std::to_string(h.attributes) +
             ", \"blockFlags\": " + std::to_string(h.blockFlags) +
-            ", \"blockPosition\": " + std::to_string(entry.blockPosition) + "}";
+            ", \"blockPosition\": " + std::to_string(entry.blockPosition) +
+            ", \"nameUtf8\": " + jsonUtf8String(storedNameUtf8(entry.name)) +
+            ", \"nameBytes\": \"" + hexText(entry.name) + "\", \"time\": \"" +
+            isoTimeText(h.dosDateTime) + "\", \"checksum\": \"" + checksum + "\"}";
   }
   if (!listing.entries.empty()) text += "\n";
   return text + "]}\n";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "built_in_stubs.h"
+#include "code_page_option.h"
 #include "codepage/code_page.h"
 #include "commands.h"
 #include "pack/chain_encoder.h"
@@ -28,8 +29,8 @@ const CommandSpec PackSpec = {
      {0, "stub", "EXE", "put the archive after EXE's bytes (at most 131,053 bytes)"},
      {0, "no-solid", nullptr, "pack every file on its own (not solid)"},
      {0, "level", "N", "1 (fastest) to 5 (smallest); default 2"},
-     {0, "codepage", "N",
-      "store names in code page N: 1252 (default), 1250, 1251, 1253, 1254, 1257, 437 or 850"},
+     codePageOption(
+         "store names in code page N: 1252 (default), 1250, 1251, 1253, 1254, 1257, 437 or 850"),
      {0, "files", "LIST",
       "pack the paths listed in LIST, one a line (\"./\" in front allowed), in that order; a "
       "listed folder stands for everything under it"},
@@ -133,16 +134,9 @@ int runPackCommand(int argc, char** argv) {
     request.stub = line.value("stub");
     stubSource = *request.stub;
   }
-  if (line.has("codepage")) {
-    const std::string text = line.value("codepage");
-    const bool digits = !text.empty() && text.size() < 6 &&
-                        text.find_first_not_of("0123456789") == std::string::npos;
-    request.codePage = digits ? std::stoi(text) : -1;
-    if (tvcodepage::findCodePage(request.codePage) == nullptr) {
-      return refuseArguments(PackSpec, "no code page '" + text + "' (there are " +
-                                           tvcodepage::codePageNumbers() + ")");
-    }
-  }
+  const tvcodepage::CodePage* codePage = readCodePage(line, error);
+  if (codePage == nullptr) return refuseArguments(PackSpec, error);
+  request.codePage = codePage->number;
   if (line.has("files")) request.fileList = line.value("files");
   request.excludes = line.values("exclude");
   if (line.has("exclude-vcs")) {

@@ -3,27 +3,98 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+
+#include "codepage/utf8.h"
 
 namespace {
 
-bool controlsTerminal(uint8_t byte) {
-  return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+const tvcodepage::CodePage* shownCodePage = nullptr;
+
+const tvcodepage::CodePage& codePage() {
+  if (shownCodePage == nullptr) shownCodePage = tvcodepage::findCodePage(tvcodepage::DefaultCodePage);
+  return *shownCodePage;
 }
 
-}  // namespace
+bool controlsTerminal(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
 
-std::string printableName(const std::string& name) {
-  std::string text = name;
+// Bytes as they stand, each control byte as '?'.
+[[maybe_unused]] std::string printableBytes(const std::string& bytes) {
+  std::string text = bytes;
   for (char& c : text) {
     if (controlsTerminal(static_cast<uint8_t>(c))) c = '?';
   }
   return text;
 }
 
+}  // namespace
+
+void showNamesIn(const tvcodepage::CodePage& page) {
+  shownCodePage = &page;
+}
+
+std::string storedNameUtf8(const std::string& stored) {
+  return tvcodepage::decodeToUtf8(codePage(), stored);
+}
+
+#ifdef _WIN32
+
+std::string storedNameText(const std::string& stored) {
+  return stored;
+}
+
+std::string printableName(const std::string& stored) {
+  return printableBytes(stored);
+}
+
+#else
+
+std::string storedNameText(const std::string& stored) {
+  return storedNameUtf8(stored);
+}
+
+// UTF-8 text with each control character as '?'; a byte that starts no valid
+// sequence counts as a character of its own number.
+std::string printableText(const std::string& utf8) {
+  std::string text;
+  for (size_t position = 0; position < utf8.size();) {
+    const size_t start = position;
+    const std::optional<char32_t> character = tvcodepage::nextUtf8Character(utf8, &position);
+    if (character) {
+      tvcodepage::appendUtf8(text, controlsTerminal(*character) ? U'?' : *character);
+    } else {
+      const uint8_t byte = static_cast<uint8_t>(utf8[start]);
+      text += controlsTerminal(byte) ? '?' : static_cast<char>(byte);
+    }
+  }
+  return text;
+}
+
+std::string printableName(const std::string& stored) {
+  return printableText(storedNameText(stored));
+}
+
+#endif
+
 std::string shownPath(const std::string& internalPath) {
-  std::string text = printableName(internalPath);
+#ifdef _WIN32
+  std::string text = printableBytes(internalPath);
+#else
+  std::string text = printableText(internalPath);
+#endif
   for (char& c : text) {
     if (c == '\\') c = static_cast<char>(std::filesystem::path::preferred_separator);
   }
   return text;
+}
+
+std::string shownPathBelow(const std::string& internalTarget, const std::string& stored) {
+  std::string name = printableName(stored);
+  for (char& c : name) {
+    if (c == '\\') c = static_cast<char>(std::filesystem::path::preferred_separator);
+  }
+  const bool joined = !internalTarget.empty() && internalTarget.back() == '\\';
+  return shownPath(joined ? internalTarget : internalTarget + "\\") + name;
 }

@@ -7,6 +7,7 @@
 
 #include "archive_check.h"
 #include "command_line.h"
+#include "code_page_option.h"
 #include "commands.h"
 #include "listing.h"
 #include "opened_archive.h"
@@ -15,16 +16,18 @@
 
 const CommandSpec TestSpec = {
     "test",
-    "[-q] FILE",
+    "[-q] [--codepage N] FILE",
     {"FILE"},
-    {{'q', "quiet", nullptr, "no line per entry and no progress display"}},
+    {{'q', "quiet", nullptr, "no line per entry and no progress display"},
+     codePageOption("read stored names in code page N (default 1252; see tvsfx help pack)")},
     "Decodes every entry of the archive that FILE carries (a bare archive or one after\n"
     "leading data such as the setup stub), in archive order and exactly as the setup\n"
     "program would install it, into nothing, and compares each entry's checksum. It\n"
     "also verifies the checksum of the archive header and of every entry header\n"
     "(BAD HEADER lines). Writes no file. Prints one line per entry (OK, BAD, or --\n"
     "for a directory or volume label) and a summary; on a terminal, a progress bar\n"
-    "on standard error. Stored names are shown with control bytes as '?'.",
+    "on standard error. Stored names are read in the code page (1252 unless\n"
+    "--codepage says otherwise) and shown with control characters as '?'.",
     "  0   every entry and header is good\n"
     "  1   an entry needs an unpack version other than 13 to 20\n"
     "  2   FILE cannot be opened, holds no archive, or needs another volume\n"
@@ -67,6 +70,9 @@ int runTestCommand(int argc, char** argv) {
   std::string error;
   if (!parseCommandLine(TestSpec, argc, argv, line, error)) return refuseArguments(TestSpec, error);
   if (line.has("help")) return printHelp(TestSpec);
+  const tvcodepage::CodePage* codePage = readCodePage(line, error);
+  if (codePage == nullptr) return refuseArguments(TestSpec, error);
+  showNamesIn(*codePage);
   const std::string path = line.operands()[0];
   const bool quiet = line.has("quiet");
 

@@ -93,7 +93,7 @@ void keepReached(int directory, const char* path, size_t length, size_t below) {
 void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissing) {
   walk.directory = -1;
   walk.name = "";
-  if (!toNativePath(path, walk.native) || below > strlen(walk.native.text)) return;
+  if (!toNativePathBelow(path, below, walk.native) || below > strlen(walk.native.text)) return;
   char* const text = walk.native.text;
   const char* lastSlash = strrchr(text + below, '/');
   const size_t directoryLength = lastSlash == nullptr ? below : lastSlash - text;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 
 struct NativePath {
   char text[PATH_MAX];
@@ -9,3 +10,8 @@ struct NativePath {
 
 // Copies path with every backslash turned into a slash. False when it does not fit.
 bool toNativePath(const char* path, NativePath& native);
+
+// The same for a path below a target: the part after the first `below`
+// characters is a stored name, in the encoding platformTranslateNamesBelow
+// names (none: its bytes as they are).
+bool toNativePathBelow(const char* path, size_t below, NativePath& native);

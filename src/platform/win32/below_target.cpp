@@ -221,6 +221,10 @@ void setWriteTime(const char* path, uint32_t dosDateTime) {
 
 }  // namespace
 
+void platformTranslateNamesBelow(NameTranslation /*translation*/) {
+  // The ANSI calls read stored names in the system's code page.
+}
+
 bool platformNameTaken(const char* path, size_t below) {
   const Standing standing = standingAt(path, below);
   return standing != StandsNothing && standing != StandsOutOfReach;
