@@ -98,12 +98,15 @@ void logTargetNotCreated(void* state, const char* target) {
   writeLine(logOf(state), "Cannot create path: ", target);
 }
 
-void logNothing(void* /*state*/) {
-}
+void logNothing(void* /*state*/) {}
 
 ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
   if (switches.targetDirTooLong) {
-    writeLine(log, "Cannot create path: ", "/D= gives more than 259 characters");
+    writeLine(log, "Cannot create path: ", "/D= or /DIR= gives more than 259 characters");
+    return ExtractTargetNotCreated;
+  }
+  if (switches.targetDir[0] != 0 && !isFullPath(switches.targetDir)) {
+    writeLine(log, "Cannot create path: ", switches.targetDir, " (not a full path)");
     return ExtractTargetNotCreated;
   }
   char target[TargetBufferSize];
@@ -113,10 +116,9 @@ ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
     defaultInstallDir(target);
   }
   writeLine(log, "Target directory: ", target);
-  const ProductReport report = {
-      {.state = log, .entryDone = logFile, .runFailed = logRunFailure},
-      logTargetNotCreated,
-      logNothing};
+  const ProductReport report = {{.state = log, .entryDone = logFile, .runFailed = logRunFailure},
+                                logTargetNotCreated,
+                                logNothing};
   return installProduct(target, report);
 }
 
