@@ -25,6 +25,6 @@ ExtractResult installProduct(const char* target, const ProductReport& report) {
   char targetDir[TargetBufferSize];
   std::strcpy(targetDir, target);
   addTrailingSlash(targetDir);
-  registerProgramGroup(targetDir);
+  report.groupDone(report.files.state, registerProgramGroup(targetDir));
   return ExtractDone;
 }
