@@ -98,7 +98,7 @@ void onConfirm(HWND dialog) {
       showTargetNotCreated,
       showFilesInstalled,
       ignoreGroupOutcome};
-  const ExtractResult result = installProduct(target, report);
+  const ExtractResult result = installProduct(target, GroupThroughProgramManager, report);
   if (result == ExtractTargetNotCreated) return;
   if (result != ExtractDone) {
     // Single files have been reported; the dialog stays for another try.

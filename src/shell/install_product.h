@@ -18,7 +18,12 @@ struct ProductReport {
   void (*groupDone)(void* state, GroupOutcome outcome);
 };
 
+// How the program group is made: by the Program Manager conversation, as the
+// dialog always has, or as a shell link, which opens no folder window (/S).
+enum GroupMaker { GroupThroughProgramManager, GroupAsShellLink };
+
 // Installs into target (at most 259 characters). Returns the result code:
 // ExtractTargetNotCreated when the directory cannot be made, else that of
 // the extraction. No system box is shown for a drive without a medium.
-ExtractResult installProduct(const char* target, const ProductReport& report);
+ExtractResult installProduct(const char* target, GroupMaker groupMaker,
+                             const ProductReport& report);

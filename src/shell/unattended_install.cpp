@@ -71,13 +71,13 @@ const char* groupText(GroupOutcome outcome) {
     case GroupMade:
       return "made";
     case GroupNoShell:
-      return "not made (no Program Manager answered)";
+      return "not made (the system offers no shell links)";
     case GroupNoFolder:
-      return "not made (no Programs folder)";
+      return "not made (no Programs folder to hold it)";
     case GroupNotWritten:
       break;
   }
-  return "not made (the shell refused it)";
+  return "not made (the shell link could not be saved)";
 }
 
 // ---- the log ----
@@ -174,7 +174,7 @@ ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
                                 logTargetNotCreated,
                                 logNothing,
                                 logGroup};
-  return installProduct(target, report);
+  return installProduct(target, GroupAsShellLink, report);
 }
 
 }  // namespace
