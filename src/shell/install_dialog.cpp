@@ -39,8 +39,10 @@ void showEntry(void* state, const char* storedName) {
 // A file that cannot be created is captioned with its path in the target, a
 // damaged one with its stored name.
 void showFailedFile(void* state, const EntryNews& news) {
-  if (news.outcome == EntryNotCreated) showError(runOf(state).dialog, CannotInstallFile, news.outputName);
-  if (news.outcome == EntryDamaged) showError(runOf(state).dialog, CannotInstallFile, news.storedName);
+  if (news.outcome == EntryNotCreated)
+    showError(runOf(state).dialog, CannotInstallFile, news.outputName);
+  if (news.outcome == EntryDamaged)
+    showError(runOf(state).dialog, CannotInstallFile, news.storedName);
 }
 
 void showTargetNotCreated(void* state, const char* target) {
@@ -54,6 +56,10 @@ void showFilesInstalled(void* state) {
   SetDlgItemTextA(run.dialog, ControlProgress, "");
   SetCursor(run.keptCursor);
 }
+
+// The dialog says nothing of the group, as it always has: a missing Program
+// Manager is no failure of the installation.
+void ignoreGroupOutcome(void* /*state*/, GroupOutcome /*outcome*/) {}
 
 void centreOnDesktop(HWND dialog) {
   RECT desktop;
@@ -90,8 +96,9 @@ void onConfirm(HWND dialog) {
   const ProductReport report = {
       {.state = &run, .entryStarting = showEntry, .entryDone = showFailedFile},
       showTargetNotCreated,
-      showFilesInstalled};
-  const ExtractResult result = installProduct(target, report);
+      showFilesInstalled,
+      ignoreGroupOutcome};
+  const ExtractResult result = installProduct(target, GroupThroughProgramManager, report);
   if (result == ExtractTargetNotCreated) return;
   if (result != ExtractDone) {
     // Single files have been reported; the dialog stays for another try.

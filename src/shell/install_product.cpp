@@ -6,10 +6,22 @@
 #include "install/install_location.h"
 #include "install/install_policy.h"
 #include "install/path_ops.h"
+#include "shell/group_link.h"
 #include "shell/program_group.h"
 #include "shell/setup_shell.h"
 
-ExtractResult installProduct(const char* target, const ProductReport& report) {
+namespace {
+
+GroupOutcome makeGroup(const char* targetDir, GroupMaker groupMaker) {
+  if (groupMaker == GroupThroughProgramManager) return registerProgramGroup(targetDir);
+  char linkPath[MAX_PATH];
+  return createGroupLink(targetDir, linkPath);
+}
+
+}  // namespace
+
+ExtractResult installProduct(const char* target, GroupMaker groupMaker,
+                             const ProductReport& report) {
   // A drive without a medium just fails to exist, for the target and the log alike.
   SetErrorMode(SEM_FAILCRITICALERRORS);
   if (!createAndRecordInstallDir(target)) {
@@ -25,6 +37,6 @@ ExtractResult installProduct(const char* target, const ProductReport& report) {
   char targetDir[TargetBufferSize];
   std::strcpy(targetDir, target);
   addTrailingSlash(targetDir);
-  registerProgramGroup(targetDir);
+  report.groupDone(report.files.state, makeGroup(targetDir, groupMaker));
   return ExtractDone;
 }

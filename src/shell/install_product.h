@@ -1,10 +1,11 @@
 // One installation of the product, the same with the dialog and without it
 // (/S): create the target directory when missing and record it, unpack this
-// program's archive into it, and register the Program Manager group.
+// program's archive into it, and make the program group.
 #pragma once
 
 #include "install/extraction_result.h"
 #include "install/install_report.h"
+#include "shell/program_group.h"
 
 // What the caller hears of an installation besides the files.
 struct ProductReport {
@@ -13,9 +14,16 @@ struct ProductReport {
   void (*targetNotCreated)(void* state, const char* target);
   // Every file is installed; the program group comes next.
   void (*filesInstalled)(void* state);
+  // How making the program group ended.
+  void (*groupDone)(void* state, GroupOutcome outcome);
 };
+
+// How the program group is made: by the Program Manager conversation, as the
+// dialog always has, or as a shell link, which opens no folder window (/S).
+enum GroupMaker { GroupThroughProgramManager, GroupAsShellLink };
 
 // Installs into target (at most 259 characters). Returns the result code:
 // ExtractTargetNotCreated when the directory cannot be made, else that of
 // the extraction. No system box is shown for a drive without a medium.
-ExtractResult installProduct(const char* target, const ProductReport& report);
+ExtractResult installProduct(const char* target, GroupMaker groupMaker,
+                             const ProductReport& report);

@@ -35,11 +35,11 @@ bool executeCommand(HCONV conversation, char* command, DWORD timeoutMs) {
                               XTYP_EXECUTE, timeoutMs, &result) != 0;
 }
 
-void sendCommands(HCONV conversation, char* buffer, const char* targetDir) {
+GroupOutcome sendCommands(HCONV conversation, char* buffer, const char* targetDir) {
   formatGroupCommand(buffer, CommandBufferSize);
-  if (!executeCommand(conversation, buffer, GroupTimeoutMs)) return;
+  if (!executeCommand(conversation, buffer, GroupTimeoutMs)) return GroupNotWritten;
   formatItemCommand(buffer, CommandBufferSize, targetDir);
-  executeCommand(conversation, buffer, ItemTimeoutMs);
+  return executeCommand(conversation, buffer, ItemTimeoutMs) ? GroupMade : GroupNotWritten;
 }
 
 // The commands are joined from their pieces rather than printed with a format:
@@ -79,7 +79,8 @@ HDDEDATA CALLBACK ddeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, 
   return nullptr;
 }
 
-void registerProgramGroup(const char* targetDir) {
+GroupOutcome registerProgramGroup(const char* targetDir) {
+  GroupOutcome outcome = GroupNoShell;
   char* buffer =
       static_cast<char*>(VirtualAlloc(nullptr, CommandBufferSize, MEM_COMMIT, PAGE_READWRITE));
   if (buffer) {
@@ -90,7 +91,7 @@ void registerProgramGroup(const char* targetDir) {
         CONVCONTEXT context = {};
         context.cb = sizeof context;
         conversation = DdeConnect(ddeInstance, service, service, &context);
-        if (conversation) sendCommands(conversation, buffer, targetDir);
+        if (conversation) outcome = sendCommands(conversation, buffer, targetDir);
         DdeFreeStringHandle(ddeInstance, service);
       }
       if (conversation) DdeDisconnect(conversation);
@@ -99,4 +100,5 @@ void registerProgramGroup(const char* targetDir) {
     VirtualFree(buffer, 0, MEM_RELEASE);
   }
   ddeInstance = 0;
+  return outcome;
 }

@@ -18,14 +18,25 @@ constexpr int TargetBufferSize = MAX_PATH + 1;
 // where the system offers it; the program's own folder is no longer searched.
 void restrictDllSearch();
 
+// The exit codes of the program's own, beside those of the installation
+// (ExtractResult: 0 installed, 1 a file could not be created or needs another
+// unpack version, 2 no archive or another volume needed, 3 a checksum failed,
+// 4 the target directory could not be created or is no full path, 9 no memory).
+constexpr int ExitUnknownSwitch = 5;  // a switch the program does not know; nothing done
+constexpr int ExitLogNotOpened = 6;   // /LOG= names a file that cannot be appended to
+
 // The installation without any window, for SETUP.EXE /S: the dialog's steps
 // into the directory /D= gives or the proposed one, each file and the result
-// appended to the /LOG= file. Returns the exit code: 0 installed, 1 a file
-// could not be created or needs another unpack version, 2 no archive or
-// another volume needed, 3 a checksum failed, 4 the target directory could not
-// be created, 9 no memory.
+// appended to the /LOG= file. Returns the exit code.
 struct SetupSwitches;
 int installUnattended(const SetupSwitches& switches);
+
+// The usage in a message box, for /? and /HELP: a person asked for it.
+void showUsageBox();
+
+// For an unknown switch: the switch and the usage to the console of the
+// program that started this one, when it has one; no window either way.
+void tellUnknownSwitch(const char* unknownSwitch);
 
 // Window procedure of the class "Setup": opens the install dialog once the
 // window exists and ends the message loop when the dialog ends.

@@ -67,6 +67,16 @@ bool takeWord(Cursor* cursor, const char* name) {
   return true;
 }
 
+// Copies the rest of the word, cut to fit, into buffer of size bytes: for
+// naming an unknown switch, where a cut does no harm.
+void copyCut(Cursor* cursor, char* buffer, int size) {
+  int length = 0;
+  for (char character; (character = nextChar(cursor, false)) != 0;) {
+    if (length < size - 1) buffer[length++] = character;
+  }
+  buffer[length] = 0;
+}
+
 // Copies the rest of the word (toEnd: of the line) into buffer of size bytes.
 // A value that does not fit is not cut, which could name another place: the
 // buffer is left empty and the result is false.
@@ -97,6 +107,19 @@ const char* afterProgramName(const char* line) {
 
 }  // namespace
 
+const char SetupUsage[] =
+    "SETUP.EXE [/S | /SILENT | /VERYSILENT] [/LOG=FILE] [/DIR=DIR | /D=DIR]\r\n"
+    "\r\n"
+    "  /S, /SILENT, /VERYSILENT  install without any window\r\n"
+    "  /LOG=FILE   append the run's lines to FILE (the folder must exist)\r\n"
+    "  /DIR=DIR    the target directory, a full path; quoted when it holds blanks\r\n"
+    "  /D=DIR      the same, last on the line, without quotes\r\n"
+    "  /?, /HELP   show this text\r\n"
+    "\r\n"
+    "Exit codes: 0 installed, 1 a file not installed, 2 no archive, 3 a checksum\r\n"
+    "failed, 4 no target directory (or not a full path), 5 unknown switch,\r\n"
+    "6 log not opened, 9 no memory.\r\n";
+
 void readSwitches(const char* commandLine, SetupSwitches* switches) {
   *switches = {};
   Cursor cursor = {afterProgramName(commandLine), commandLine + std::strlen(commandLine), false};
@@ -110,11 +133,30 @@ void readSwitches(const char* commandLine, SetupSwitches* switches) {
           !copyValue(&cursor, true, switches->targetDir, sizeof switches->targetDir - 1);
       return;
     }
-    if (takeWord(&cursor, "/S")) {
+    if (takeWord(&cursor, "/S") || takeWord(&cursor, "/SILENT") ||
+        takeWord(&cursor, "/VERYSILENT")) {
       switches->silent = true;
+    } else if (takeWord(&cursor, "/?") || takeWord(&cursor, "/HELP")) {
+      switches->help = true;
     } else if (takeName(&cursor, "/LOG=")) {
-      copyValue(&cursor, false, switches->logPath, sizeof switches->logPath);
+      switches->logPathTooLong =
+          !copyValue(&cursor, false, switches->logPath, sizeof switches->logPath);
+    } else if (takeName(&cursor, "/DIR=")) {
+      switches->targetDirTooLong =
+          !copyValue(&cursor, false, switches->targetDir, sizeof switches->targetDir - 1);
+    } else {
+      Cursor probe = cursor;
+      const char first = nextChar(&probe, false);
+      if ((first == '/' || first == '-') && switches->unknownSwitch[0] == 0) {
+        copyCut(&cursor, switches->unknownSwitch, sizeof switches->unknownSwitch);
+      }
     }
     skipRest(&cursor, false);  // of a word that is no switch
   }
+}
+
+bool isFullPath(const char* path) {
+  const bool drive = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':';
+  if (drive) return path[2] == '\\' || path[2] == '/';
+  return (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
 }

@@ -1,8 +1,8 @@
 // The unattended installation (SETUP.EXE /S): the dialog's installation
 // without any window, into the directory /D= gives or the proposed one. No box
-// is shown, not even the system's for a drive without a medium: each file and
-// the result go to the log the administrator asked for, and the exit code
-// tells how the run ended.
+// is shown, not even the system's for a drive without a medium: the start,
+// each file, the program group and the result go to the log the administrator
+// asked for, and the exit code tells how the run ended.
 #include <cstring>
 
 #include "install/install_location.h"
@@ -66,6 +66,20 @@ const char* resultText(ExtractResult exitCode) {
   return "not enough memory.";
 }
 
+const char* groupText(GroupOutcome outcome) {
+  switch (outcome) {
+    case GroupMade:
+      return "made";
+    case GroupNoShell:
+      return "not made (the system offers no shell links)";
+    case GroupNoFolder:
+      return "not made (no Programs folder to hold it)";
+    case GroupNotWritten:
+      break;
+  }
+  return "not made (the shell link could not be saved)";
+}
+
 // ---- the log ----
 
 // One line with Windows line ends, in the file /LOG= names (none: nothing is
@@ -98,12 +112,55 @@ void logTargetNotCreated(void* state, const char* target) {
   writeLine(logOf(state), "Cannot create path: ", target);
 }
 
-void logNothing(void* /*state*/) {
+void logNothing(void* /*state*/) {}
+
+void logGroup(void* state, GroupOutcome outcome) {
+  FILE* log = logOf(state);
+  if (log == nullptr) return;
+  fputs("Program group ", log);
+  writeLine(log, GroupName, ": ", groupText(outcome));
+}
+
+// Two decimal digits of value (0..99) at text.
+void putTwoDigits(char* text, int value) {
+  text[0] = static_cast<char>('0' + value / 10);
+  text[1] = static_cast<char>('0' + value % 10);
+}
+
+// "Setup started YYYY-MM-DD HH:MM:SS: QV Tarnivole 2.21, command line: ...",
+// in local time, written by hand: the runtime's formatted printing would
+// outweigh the rest of the log.
+void writeStartLine(FILE* log) {
+  if (log == nullptr) return;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char stamp[] = "YYYY-MM-DD HH:MM:SS";
+  putTwoDigits(stamp, now.wYear / 100);
+  putTwoDigits(stamp + 2, now.wYear % 100);
+  putTwoDigits(stamp + 5, now.wMonth);
+  putTwoDigits(stamp + 8, now.wDay);
+  putTwoDigits(stamp + 11, now.wHour);
+  putTwoDigits(stamp + 14, now.wMinute);
+  putTwoDigits(stamp + 17, now.wSecond);
+  char product[ProductNameLength + 1];
+  std::memcpy(product, SuccessMessage, ProductNameLength);
+  product[ProductNameLength] = 0;
+  fputs("Setup started ", log);
+  fputs(stamp, log);
+  fputs(": ", log);
+  fputs(product, log);
+  fputs(" ", log);
+  fputs(VersionNumber, log);
+  writeLine(log, ", command line: ", GetCommandLineA());
 }
 
 ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
   if (switches.targetDirTooLong) {
-    writeLine(log, "Cannot create path: ", "/D= gives more than 259 characters");
+    writeLine(log, "Cannot create path: ", "/D= or /DIR= gives more than 259 characters");
+    return ExtractTargetNotCreated;
+  }
+  if (switches.targetDir[0] != 0 && !isFullPath(switches.targetDir)) {
+    writeLine(log, "Cannot create path: ", switches.targetDir, " (not a full path)");
     return ExtractTargetNotCreated;
   }
   char target[TargetBufferSize];
@@ -113,11 +170,11 @@ ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
     defaultInstallDir(target);
   }
   writeLine(log, "Target directory: ", target);
-  const ProductReport report = {
-      {.state = log, .entryDone = logFile, .runFailed = logRunFailure},
-      logTargetNotCreated,
-      logNothing};
-  return installProduct(target, report);
+  const ProductReport report = {{.state = log, .entryDone = logFile, .runFailed = logRunFailure},
+                                logTargetNotCreated,
+                                logNothing,
+                                logGroup};
+  return installProduct(target, GroupAsShellLink, report);
 }
 
 }  // namespace
@@ -126,7 +183,14 @@ int installUnattended(const SetupSwitches& switches) {
   // From the start: the log, too, may be on a drive without a medium.
   SetErrorMode(SEM_FAILCRITICALERRORS);
   FILE* log = nullptr;
-  if (switches.logPath[0] != 0) log = openShared(switches.logPath, "ab", ShareDenyNone);
+  // A log that was asked for and cannot be written would leave the run
+  // unaccounted for: nothing is installed then.
+  if (switches.logPathTooLong) return ExitLogNotOpened;
+  if (switches.logPath[0] != 0) {
+    log = openShared(switches.logPath, "ab", ShareDenyNone);
+    if (log == nullptr) return ExitLogNotOpened;
+  }
+  writeStartLine(log);
   const ExtractResult exitCode = installLogged(log, switches);
   const char code[] = {static_cast<char>('0' + exitCode), ':', ' ', 0};
   writeLine(log, "Exit code ", code, resultText(exitCode));

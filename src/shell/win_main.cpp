@@ -1,8 +1,10 @@
 // The program's entry: restricts the DLL search before anything can load a
 // DLL, keeps the instance, registers the window class "Setup", creates and
 // shows the backdrop, and runs the message loop until the install dialog has
-// ended; the exit code is then always 0. With /S on the command line it
-// installs without any window instead and ends with that run's exit code.
+// ended; the exit code is then always 0. Before that, the switches: an
+// unknown one ends the program without any window (exit code 5), /? or /HELP
+// with the usage box (0), and /S installs without any window and ends with
+// that run's exit code.
 #include "shell/resource_ids.h"
 #include "shell/setup_shell.h"
 #include "shell/setup_switches.h"
@@ -12,6 +14,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   appInstance = instance;
   SetupSwitches switches;
   readSwitches(GetCommandLineA(), &switches);
+  if (switches.unknownSwitch[0] != 0) {
+    tellUnknownSwitch(switches.unknownSwitch);
+    return ExitUnknownSwitch;
+  }
+  if (switches.help) {
+    showUsageBox();
+    return 0;
+  }
   if (switches.silent) return installUnattended(switches);
 
   WNDCLASSA windowClass = {};

@@ -25,7 +25,7 @@ setup=${TV_E2E_SETUP:-$build/SETUP.EXE}
 payload=${TV_E2E_PAYLOAD:-$build/demo-payload}
 tools=$build/tests/e2e
 out=${TV_E2E_OUTPUT:-$repo/build/e2e-output}
-scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6 7 11 12 13 14 15 16}
+scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6 7 11 12 13 14 15 16 21 22}
 source "$repo/scripts/lib/wine-prefix"
 source "$repo/scripts/lib/xvfb-screen"
 wine=$TV_WINE
@@ -278,6 +278,7 @@ exit code 0"
 }
 
 source "$repo/tests/e2e/unattended_scenarios.sh"
+source "$repo/tests/e2e/admin_scenarios.sh"
 
 for scenario in $scenarios; do
   started=$SECONDS

@@ -23,16 +23,33 @@ installed_lines() {
 }
 
 # expect_log NAME LOG EXPECTED: the whole log file (a Windows path on C:), every
-# line ended by CR LF.
+# line ended by CR LF. The date and time of each start line, which must be
+# today's or yesterday's (a run over midnight), read as DATE.
 expect_log() {
-  local file
+  local file stamp
   file=$(on_c "$2")
   [ -f "$file" ] || fail "$1: no log $2"
   [ "$(grep -c $'\r$' "$file")" = "$(wc -l <"$file")" ] || fail "$1: $2 has lines not ended by CR LF"
-  tr -d '\r' <"$file" >"$out/$1-log.transcript"
+  for stamp in $(sed -n 's/^Setup started \([0-9-]*\) [0-9:]*: .*/\1/p' "$file"); do
+    [ "$stamp" = "$(date +%F)" ] || [ "$stamp" = "$(date -d yesterday +%F)" ] ||
+      fail "$1: a start line in $2 is dated $stamp"
+  done
+  tr -d '\r' <"$file" |
+    sed -E 's/^Setup started [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}: /Setup started DATE: /' \
+      >"$out/$1-log.transcript"
   expect_transcript "$1-log" "$3"
 }
 
+# started_line SETUP SWITCH...: the log's first line for a run of SETUP (a host
+# path, which the watcher hands on as Z:) with these switches.
+started_line() {
+  local exe=$1
+  shift
+  exe=${exe//\//\\}
+  echo "Setup started DATE: QV Tarnivole 2.21, command line: \"Z:$exe\" $*"
+}
+
+group_line='Program group Tarnivole: made'
 success_line='Exit code 0: QV Tarnivole has been successfully installed.'
 
 # ---- scenario 11: /S alone installs into the proposal ------------------------
@@ -57,8 +74,10 @@ scenario_12() {
   stop_prefix
   check_installed "$(on_c "$target")"
   check_recorded "$target"
-  expect_log s12 "$log" "Target directory: $target
+  expect_log s12 "$log" "$(started_line "$setup" /S "/Log=\"$log\"" "/D=$target")
+Target directory: $target
 $(installed_lines "$target")
+$group_line
 $success_line"
 }
 
@@ -76,9 +95,10 @@ scenario_13() {
     fail "s13: the failed run changed the disk: $(cat "$out/s13-created.diff")"
   check_recorded ''
   no_item
-  expect_log s13 'C:\blocker.log' 'Target directory: C:\blocker\Tarnivole
-Cannot create path: C:\blocker\Tarnivole
-Exit code 4: the target directory could not be created.'
+  expect_log s13 'C:\blocker.log' "$(started_line "$setup" /S '/LOG=C:\blocker.log' '/D=C:\blocker\Tarnivole')
+Target directory: C:\\blocker\\Tarnivole
+Cannot create path: C:\\blocker\\Tarnivole
+Exit code 4: the target directory could not be created."
 }
 
 # ---- scenario 14: one damaged byte in a later entry --------------------------
@@ -92,7 +112,8 @@ scenario_14() {
   check_installed_until "$(on_c 'C:\Damaged')" "$damaged"
   check_recorded 'C:\Damaged'
   no_item
-  expect_log s14 'C:\damaged.log' "Target directory: C:\\Damaged
+  expect_log s14 'C:\damaged.log' "$(started_line "$damaged_setup" /S '/LOG=C:\damaged.log' '/D=C:\Damaged')
+Target directory: C:\\Damaged
 $(installed_lines 'C:\Damaged' "$damaged")
 Cannot install file (its checksum does not match; removed): C:\\Damaged\\$damaged
 Exit code 3: a file did not match its checksum."
@@ -112,10 +133,12 @@ scenario_15() {
   [ -d "$(on_c 'C:\Blocked\README.TXT')" ] || fail "s15: the directory in the way is gone"
   check_recorded 'C:\Bare'
   no_item
-  expect_log s15 'C:\failures.log' "Target directory: C:\\Blocked
+  expect_log s15 'C:\failures.log' "$(started_line "$setup" /S '/LOG=C:\failures.log' '/D=C:\Blocked')
+Target directory: C:\\Blocked
 $(installed_lines 'C:\Blocked' README.TXT)
 Cannot install file (it cannot be created): C:\\Blocked\\README.TXT
 Exit code 1: a file could not be installed.
+$(started_line "$stub" /S '/LOG=C:\failures.log' '/D=C:\Bare')
 Target directory: C:\\Bare
 Cannot install: the setup program carries no archive
 Exit code 2: no archive found, or another volume needed."

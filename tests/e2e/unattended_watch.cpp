@@ -4,10 +4,17 @@
 // and at the end the exit code, so a script can compare the transcript with
 // the one expected.
 //
-//   unattended_watch.exe SETUP.EXE [SWITCH...]
+//   unattended_watch.exe [--whole-screen] SETUP.EXE [SWITCH...]
 //
 //   window [CLASS] [CAPTION]   a window of the process became visible
 //   exit code N                SETUP.EXE ended with N
+//
+// With --whole-screen every window of any process that becomes visible
+// counts (those visible before the start do not), during the run and for
+// WholeScreenAfterMs after it: the shell opens a folder window for a
+// Program Manager request only after the requester has gone on. A window of
+// another process is left open; its line follows the exit code when it came
+// after.
 //
 // The switches are joined with blanks after the quoted program name, as an
 // administrator types them (so /D=C:\Silent Target may be one argument). A
@@ -32,6 +39,9 @@ namespace {
 // broken run from hanging the test stage.
 constexpr DWORD RunTimeoutMs = 120000;
 constexpr DWORD PollMs = 5;
+// Under Wine the shell's folder window for a new group showed within a
+// second of the request.
+constexpr DWORD WholeScreenAfterMs = 3000;
 
 void report(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -44,27 +54,38 @@ std::string classOf(HWND window) {
   return name;
 }
 
-// Reports each window the first time it is seen visible; closes dialogs.
-void lookForWindows(DWORD processId, std::set<HWND>& seen) {
-  for (HWND window : e2e::visibleWindows(processId)) {
+// Reports each window the first time it is seen visible; closes dialogs of
+// the setup's own process.
+void lookForWindows(DWORD processId, DWORD watchedProcessId, std::set<HWND>& seen) {
+  for (HWND window : e2e::visibleWindows(watchedProcessId)) {
     if (!seen.insert(window).second) continue;
     const std::string className = classOf(window);
     report("window [" + className + "] [" + e2e::windowText(window) + "]");
-    if (className == "#32770") PostMessageA(window, WM_CLOSE, 0, 0);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (className == "#32770" && owner == processId) PostMessageA(window, WM_CLOSE, 0, 0);
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: unattended_watch SETUP.EXE [SWITCH...]\n");
+  const bool wholeScreen = argc > 1 && std::string(argv[1]) == "--whole-screen";
+  const int first = wholeScreen ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: unattended_watch [--whole-screen] SETUP.EXE [SWITCH...]\n");
     return 2;
   }
   _setmode(_fileno(stdout), _O_BINARY);  // plain "\n" line ends
-  const std::string setup = e2e::windowsPath(argv[1]);
+  const std::string setup = e2e::windowsPath(argv[first]);
   std::string commandLine = "\"" + setup + "\"";
-  for (int i = 2; i < argc; ++i) commandLine += std::string(" ") + argv[i];
+  for (int i = first + 1; i < argc; ++i) commandLine += std::string(" ") + argv[i];
+
+  // Windows already on the screen are not the run's.
+  std::set<HWND> seen;
+  if (wholeScreen) {
+    for (HWND window : e2e::visibleWindows(e2e::AnyProcess)) seen.insert(window);
+  }
 
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
@@ -74,11 +95,11 @@ int main(int argc, char** argv) {
     report("error cannot start " + setup);
     return 1;
   }
-  std::set<HWND> seen;
+  const DWORD watched = wholeScreen ? e2e::AnyProcess : process.dwProcessId;
   bool ended = false;
   for (DWORD waited = 0; !ended && waited < RunTimeoutMs; waited += PollMs) {
     ended = WaitForSingleObject(process.hProcess, PollMs) == WAIT_OBJECT_0;
-    lookForWindows(process.dwProcessId, seen);
+    lookForWindows(process.dwProcessId, watched, seen);
   }
   int status = 0;
   if (!ended) {
@@ -89,6 +110,10 @@ int main(int argc, char** argv) {
     DWORD exitCode = 0;
     GetExitCodeProcess(process.hProcess, &exitCode);
     report("exit code " + std::to_string(exitCode));
+  }
+  for (DWORD waited = 0; wholeScreen && waited < WholeScreenAfterMs; waited += PollMs) {
+    Sleep(PollMs);
+    lookForWindows(process.dwProcessId, watched, seen);
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

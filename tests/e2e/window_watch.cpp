@@ -89,7 +89,8 @@ struct VisibleSearch {
 
 BOOL CALLBACK collectVisible(HWND window, LPARAM parameter) {
   auto* search = reinterpret_cast<VisibleSearch*>(parameter);
-  if (processOf(window) == search->processId && IsWindowVisible(window)) {
+  if ((search->processId == AnyProcess || processOf(window) == search->processId) &&
+      IsWindowVisible(window)) {
     search->found.push_back(window);
   }
   return TRUE;

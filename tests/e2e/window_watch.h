@@ -42,7 +42,9 @@ void pressButton(HWND button);
 // character, as the keyboard would deliver it.
 void typeInto(HWND edit, const std::string& text);
 
-// Every visible top-level window of the process.
+// Every visible top-level window of the process; with AnyProcess, of every
+// process on the screen.
+constexpr DWORD AnyProcess = 0;
 std::vector<HWND> visibleWindows(DWORD processId);
 
 // True when the dialog exists, is enabled (no modal box over it), its process

@@ -110,7 +110,7 @@ const char QuotedItem[] = "[AddItem(\"C:\\Program Files\\Tarnivole\\QVTX.EXE\",T
 
 TEST(ProgramGroupConversation, GroupThenItemArriveAsZeroTerminatedText) {
   StandInProgman progman({});
-  registerProgramGroup("C:\\Program Files\\Tarnivole\\");
+  EXPECT_EQ(registerProgramGroup("C:\\Program Files\\Tarnivole\\"), GroupMade);
   std::vector<Received> received = progman.received();
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].command, GroupCommand);
@@ -120,7 +120,7 @@ TEST(ProgramGroupConversation, GroupThenItemArriveAsZeroTerminatedText) {
 
 TEST(ProgramGroupConversation, RefusedGroupCommandSendsNoItem) {
   StandInProgman progman({{0, false}});
-  registerProgramGroup("D:\\TOOLS\\");
+  EXPECT_EQ(registerProgramGroup("D:\\TOOLS\\"), GroupNotWritten);
   std::vector<Received> received = progman.received();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].command, GroupCommand);
@@ -128,7 +128,7 @@ TEST(ProgramGroupConversation, RefusedGroupCommandSendsNoItem) {
 
 TEST(ProgramGroupConversation, GroupCommandSlowerThanTenSecondsSendsNoItem) {
   StandInProgman progman({{11000, true}});
-  registerProgramGroup("D:\\TOOLS\\");
+  EXPECT_EQ(registerProgramGroup("D:\\TOOLS\\"), GroupNotWritten);
   while (progman.finished() < 1) Sleep(50);
   Sleep(200);
   std::vector<Received> received = progman.received();

@@ -13,6 +13,8 @@ struct SwitchCase {
   bool silent;
   const char* targetDir;
   const char* logPath;
+  const char* unknownSwitch = "";
+  bool help = false;
 };
 
 const SwitchCase Cases[] = {
@@ -44,10 +46,25 @@ const SwitchCase Cases[] = {
     {"SETUP.EXE /S /LOG=", true, "", ""},
     // Read without /S too; the program then uses none of them.
     {"SETUP.EXE /LOG=C:\\setup.log /D=C:\\T", false, "C:\\T", "C:\\setup.log"},
-    // Unknown words, and switches that only look like ours, are ignored.
-    {"SETUP.EXE /SILENT /VERYSILENT /DIR=C:\\X -S S /Sx /LOG C:\\x", false, "", ""},
-    {"SETUP.EXE /NCRC /S /SP-", true, "", ""},
+    // Words that are no switch are ignored.
+    {"SETUP.EXE S install.log /S", true, "", ""},
     {"SETUP.EXE \"\" /S", true, "", ""},
+    // The Inno Setup spellings, in any case; /DIR= anywhere, one word, quotes dropped.
+    {"SETUP.EXE /SILENT", true, "", ""},
+    {"SETUP.EXE /verysilent /Dir=C:\\X", true, "C:\\X", ""},
+    {"SETUP.EXE /DIR=\"C:\\A B\" /VERYSILENT /LOG=C:\\x.log", true, "C:\\A B", "C:\\x.log"},
+    {"SETUP.EXE /S /DIR=C:\\first /D=C:\\last one", true, "C:\\last one", ""},
+    // The usage is asked for.
+    {"SETUP.EXE /?", false, "", "", "", true},
+    {"SETUP.EXE /help /S", true, "", "", "", true},
+    // A switch the program does not know is named, the first one only; a
+    // switch that only begins like one of ours is none of them.
+    {"SETUP.EXE /NCRC /S /SP-", true, "", "", "/NCRC"},
+    {"SETUP.EXE -S", false, "", "", "-S"},
+    {"SETUP.EXE /Sx /LOG C:\\x", false, "", "", "/Sx"},
+    {"SETUP.EXE /S \"/SUPPRESS MSGBOXES\"", true, "", "", "/SUPPRESS MSGBOXES"},
+    {"SETUP.EXE /?x", false, "", "", "/?x"},
+    {"SETUP.EXE /DIRECTORY=C:\\X", false, "", "", "/DIRECTORY=C:\\X"},
 };
 
 TEST(SetupSwitches, CommandLinesGiveSilentTargetAndLog) {
@@ -58,7 +75,25 @@ TEST(SetupSwitches, CommandLinesGiveSilentTargetAndLog) {
     EXPECT_STREQ(switches.targetDir, item.targetDir) << item.commandLine;
     EXPECT_FALSE(switches.targetDirTooLong) << item.commandLine;
     EXPECT_STREQ(switches.logPath, item.logPath) << item.commandLine;
+    EXPECT_FALSE(switches.logPathTooLong) << item.commandLine;
+    EXPECT_STREQ(switches.unknownSwitch, item.unknownSwitch) << item.commandLine;
+    EXPECT_EQ(switches.help, item.help) << item.commandLine;
   }
+}
+
+struct PathCase {
+  const char* path;
+  bool full;
+};
+
+// Anything else depends on the directory the program starts in.
+TEST(SetupSwitches, OnlyDriveAndUncPathsAreFullPaths) {
+  const PathCase Paths[] = {
+      {"C:\\Tarnivole", true},  {"c:/Tarnivole", true},   {"\\\\server\\share\\QV", true},
+      {"relative\\dir", false}, {"C:Tarnivole", false},   {"\\Tarnivole", false},
+      {".\\Tarnivole", false},  {"..\\Tarnivole", false}, {"1:\\Tarnivole", false},
+  };
+  for (const PathCase& item : Paths) EXPECT_EQ(isFullPath(item.path), item.full) << item.path;
 }
 
 // A value is never cut to fit: a cut path could name another place.
@@ -75,6 +110,12 @@ TEST(SetupSwitches, ValuesLongerThan259CharactersAreNotTaken) {
   readSwitches(("SETUP.EXE /LOG=" + tooLong + " /S /D=" + tooLong).c_str(), &switches);
   EXPECT_TRUE(switches.silent);
   EXPECT_STREQ(switches.logPath, "");
+  EXPECT_TRUE(switches.logPathTooLong);
+  EXPECT_STREQ(switches.targetDir, "");
+  EXPECT_TRUE(switches.targetDirTooLong);
+
+  readSwitches(("SETUP.EXE /DIR=\"" + tooLong + "\" /S").c_str(), &switches);
+  EXPECT_TRUE(switches.silent);
   EXPECT_STREQ(switches.targetDir, "");
   EXPECT_TRUE(switches.targetDirTooLong);
 }
