@@ -6,7 +6,8 @@
 # same files as one tar: `gzip -t` and `libdeflate-gunzip -t` of a `gzip -9`
 # tar, `zstd -t` of a `zstd -19` one and `xz -t` of an `xz -6` one. Prints
 # wall time, speed in MB of unpacked output per second, user time and peak
-# memory, then a line per target.
+# memory, then a line per target: against gzip -t, and against
+# libdeflate-gunzip -t (wall time; user time shown beside it).
 #   usage: bench/decode-bench.sh [BUILD_DIR] [RUNS]   (default: build/native, 10)
 set -euo pipefail
 source "$(dirname "$0")/bench-setup.sh"
@@ -35,5 +36,12 @@ verdict "tvsfx test at least 2.0x as fast as gzip -t" \
   "$(awk -v r="$speedup" 'BEGIN { print (r >= 2.0) ? 1 : 0 }')"
 verdict "stretch: tvsfx test at least 2.5x as fast as gzip -t" \
   "$(awk -v r="$speedup" 'BEGIN { print (r >= 2.5) ? 1 : 0 }')"
+vs_libdeflate=$(ratio "$libdeflate_test" "$tvsfx_test")
+echo "tvsfx test is ${vs_libdeflate}x as fast as libdeflate-gunzip -t" \
+  "(user $(echo "$tvsfx_test" | cut -d' ' -f2) s against $(echo "$libdeflate_test" | cut -d' ' -f2) s)"
+verdict "tvsfx test at least as fast as libdeflate-gunzip -t" \
+  "$(awk -v r="$vs_libdeflate" 'BEGIN { print (r >= 1.0) ? 1 : 0 }')"
+verdict "stretch: tvsfx test at least 1.3x as fast as libdeflate-gunzip -t" \
+  "$(awk -v r="$vs_libdeflate" 'BEGIN { print (r >= 1.3) ? 1 : 0 }')"
 verdict "tvsfx test peak memory at most 4 MB (3.7 MB before the fast decoder)" \
   "$(echo "$tvsfx_test" | awk '{ print ($3 <= 4096) ? 1 : 0 }')"

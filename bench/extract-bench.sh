@@ -25,5 +25,7 @@ share=$(ratio "$tvsfx_extract" "$tar_extract")
 echo "tvsfx extract takes ${share}x the time of tar -xzf"
 verdict "tvsfx extract at most 0.8x the time of tar -xzf" \
   "$(awk -v r="$share" 'BEGIN { print (r <= 0.8) ? 1 : 0 }')"
+verdict "tvsfx extract at most 0.6x the time of tar -xzf" \
+  "$(awk -v r="$share" 'BEGIN { print (r <= 0.6) ? 1 : 0 }')"
 verdict "tvsfx extract peak memory at most 4 MB (3.7 MB before the fast decoder)" \
   "$(echo "$tvsfx_extract" | awk '{ print ($3 <= 4096) ? 1 : 0 }')"

@@ -34,7 +34,7 @@ void fillQuickTable(HuffmanTable* table) {
     const uint32_t end = limit >= 0xFFFF ? Patterns : limit >> Shift;
     const uint32_t span = 1u << (QuickBits - length);
     for (; pattern < end; pattern += span) {
-      const uint16_t code = static_cast<uint16_t>(codeFor(table, pattern << Shift, length));
+      const uint32_t code = codeFor(table, pattern << Shift, length);
       for (uint32_t i = 0; i < span; ++i) table->quick[pattern + i] = code;
     }
   }

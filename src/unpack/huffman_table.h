@@ -15,10 +15,13 @@
 constexpr int QuickBits = 10;
 static_assert(QuickBits < MaxCodeLength);
 
-// A quick entry holds the symbol shifted left by 4 and the code length in the
-// low 4 bits; 0 marks a pattern whose code is longer than QuickBits.
-constexpr int QuickLengthBits = 4;
-static_assert(HuffmanMaxSymbols << QuickLengthBits <= 0xFFFF);
+// A quick entry holds the symbol shifted left by 8 and the code length in the
+// low 8 bits; 0 marks a pattern whose code is longer than QuickBits. With the
+// length alone in the low byte (bits 6 and 7 clear), a 64-bit shift by the
+// whole entry consumes the code: x86 takes a shift count modulo 64, so the
+// decoder's shift needs no mask on its dependency chain.
+constexpr int QuickLengthBits = 8;
+static_assert(MaxCodeLength < 64);
 
 struct HuffmanTable {
   uint32_t symbolCount;      // n of the last build; decoded indexes at or above it fall back to 0
@@ -27,5 +30,5 @@ struct HuffmanTable {
   uint32_t lengthStart[16];  // [L]: index in symbols of the first symbol with code length L
   uint32_t symbols[HuffmanMaxSymbols];  // coded symbols by (length, value); entries past the coded
                                         // count keep what an earlier build left there
-  uint16_t quick[1 << QuickBits];       // by the first QuickBits bits: symbol and length, or 0
+  uint32_t quick[1 << QuickBits];       // by the first QuickBits bits: symbol and length, or 0
 };

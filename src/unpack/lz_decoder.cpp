@@ -75,15 +75,21 @@ inline uint32_t takeNumber(LoopBits& bits, uint32_t n) {
   return value;
 }
 
+// The shift takes the code's length modulo 64, which is the length itself
+// (see QuickLengthBits): one instruction on the chain from one symbol to the
+// next.
 inline uint32_t takeCode(LoopBits& bits, uint32_t code) {
-  bits.word <<= codeLength(code);
+  bits.word <<= code & 63;
   bits.count -= codeLength(code);
   return codeSymbol(code);
 }
 
-// The code at the front of the word; needs PeekBits loaded bits.
+// The code at the front of the word, as lookupCode finds it, with the quick
+// index taken from the word in one shift; needs PeekBits loaded bits.
 inline uint32_t peekCode(const LoopBits& bits, const HuffmanTable* table) {
-  return lookupCode(table, static_cast<uint32_t>(bits.word >> (64 - PeekBits)));
+  const uint32_t quick = table->quick[bits.word >> (64 - QuickBits)];
+  return quick != 0 ? quick
+                    : searchLongCode(table, static_cast<uint32_t>(bits.word >> (64 - PeekBits)));
 }
 
 // Between two refills a step takes at most a distance slot and its bits (a
@@ -169,8 +175,7 @@ bool serveStepTop(Unpacker* unpacker, LoopFields& fields, uint32_t& quietSteps) 
   return true;
 }
 
-inline void takeMatch(Unpacker* unpacker, LoopFields& fields, uint32_t length,
-                      uint32_t distance) {
+inline void takeMatch(Unpacker* unpacker, LoopFields& fields, uint32_t length, uint32_t distance) {
   recordMatch(unpacker, length, distance);
   fields.unpackedLeft -= static_cast<int32_t>(length);
   fields.writePos = copyInWindow(unpacker->window, fields.writePos, distance, length);
