@@ -37,6 +37,12 @@ for fixture in "${fixtures[@]}"; do
     run "native.$id" "$native" list "${options[@]}" "$work/$fixture"
     run "asan.$id" "$asan" list "${options[@]}" "$work/$fixture"
     run "win64.$id" "$TV_WINE" "$windows" list "${options[@]}" "$work/$fixture"
+    # The Windows build shows stored names as their bytes (code page 1252),
+    # the native one in UTF-8; the JSON carries both forms on either.
+    if [ "$mode" = text ]; then
+      iconv -f CP1252 -t UTF-8 "$work/win64.$id.out" >"$work/win64.$id.utf8" &&
+        mv "$work/win64.$id.utf8" "$work/win64.$id.out"
+    fi
     same "native.$id" "asan.$id"
     same "native.$id" "win64.$id"
   done

@@ -67,13 +67,13 @@ for file in QVTX.EXE a.txt b.bak src/c.c src/d.bak docs/e.txt docs/.gitignore .g
 done
 "$native" pack --exclude-vcs --exclude '*.bak' -o "$work/chosen.rar" "$tree" >/dev/null ||
   fail "pack with excludes"
-"$native" list "$work/chosen.rar" | tail -n +2 | awk '{print $1}' >"$work/chosen.names"
+"$native" list "$work/chosen.rar" | sed "1,2d;\$d" | awk '{print $1}' >"$work/chosen.names"
 printf '%s\n' QVTX.EXE a.txt 'docs\e.txt' objects 'src\c.c' >"$work/chosen.expected"
 cmp -s "$work/chosen.expected" "$work/chosen.names" || fail "excludes: entries $(tr '\n' ' ' <"$work/chosen.names")"
 printf '%s\n' ./QVTX.EXE ./src/ docs/e.txt >"$work/list.txt"
 "$native" pack --exclude '*.bak' --files "$work/list.txt" -o "$work/listed.rar" "$tree" >/dev/null ||
   fail "pack --files with ./ and a folder"
-"$native" list "$work/listed.rar" | tail -n +2 | awk '{print $1}' >"$work/listed.names"
+"$native" list "$work/listed.rar" | sed "1,2d;\$d" | awk '{print $1}' >"$work/listed.names"
 printf '%s\n' QVTX.EXE 'src\c.c' 'docs\e.txt' >"$work/listed.expected"
 cmp -s "$work/listed.expected" "$work/listed.names" || fail "--files: entries $(tr '\n' ' ' <"$work/listed.names")"
 printf '%s\n' ./absent.txt >"$work/absent.txt"
