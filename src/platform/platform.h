@@ -102,6 +102,13 @@ void platformShowProgress(ProgressLine line, const char* name);
 // Shows an error message with one button and waits until it is dismissed.
 void platformShowError(WindowHandle owner, const char* text, const char* caption);
 
+// --- the processor ---
+
+// True when the system saves the SSE registers across task switches, so that
+// code using them may run (where the processor has them too). False where the
+// system cannot tell.
+bool platformSavesSseState();
+
 // --- why the last operation failed ---
 
 // The system's reason for the last failed platformOpenShared or
