@@ -14,13 +14,23 @@ constexpr DWORD Directory = FILE_ATTRIBUTE_DIRECTORY;
 // deduplicated file.
 constexpr DWORD CloudTag = 0x9000001A;
 constexpr DWORD DedupTag = 0x80000013;
+// WSL's symbolic links; another vendor's tag; what Wine lists for every name.
+constexpr DWORD WslLinkTag = 0xA000001D;
+constexpr DWORD VendorTag = 0x00000123;
+constexpr DWORD WineListedTag = 1;
 
-TEST(LinkVerdict, OnlySymbolicLinksAndMountPointsRedirect) {
-  EXPECT_TRUE(reparseTagRedirects(IO_REPARSE_TAG_SYMLINK));
-  EXPECT_TRUE(reparseTagRedirects(IO_REPARSE_TAG_MOUNT_POINT));
-  EXPECT_FALSE(reparseTagRedirects(CloudTag));
-  EXPECT_FALSE(reparseTagRedirects(DedupTag));
-  EXPECT_FALSE(reparseTagRedirects(0));
+TEST(LinkVerdict, OnlyTagsThatNameAnotherFileRedirect) {
+  const struct {
+    DWORD tag;
+    bool redirects;
+  } cases[] = {{IO_REPARSE_TAG_SYMLINK, true},
+               {IO_REPARSE_TAG_MOUNT_POINT, true},
+               {WslLinkTag, true},
+               {CloudTag, false},
+               {DedupTag, false},
+               {0, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(reparseTagRedirects(c.tag), c.redirects) << std::hex << c.tag;
 }
 
 TEST(LinkVerdict, EvidenceGivesTheNameItselfOrALink) {
@@ -39,6 +49,10 @@ TEST(LinkVerdict, EvidenceGivesTheNameItselfOrALink) {
       {"symbolic link", {File | Reparse, true, IO_REPARSE_TAG_SYMLINK, true, A::Same}, false},
       {"junction", {Directory | Reparse, true, IO_REPARSE_TAG_MOUNT_POINT, true, A::Same}, false},
       {"reparse point, tag not told", {File | Reparse, true, 0, true, A::Same}, false},
+      {"reparse point of another vendor", {File | Reparse, true, VendorTag, true, A::Same}, false},
+      {"directory link as Wine lists it",
+       {Directory | Reparse, true, WineListedTag, true, A::Same},
+       false},
       {"reparse point, not listed", {File | Reparse, false, 0, false, A::NotTold}, false},
       {"cloud placeholder file", {File | Reparse, true, CloudTag, true, A::Same}, true},
       {"deduplicated file, before Vista", {File | Reparse, true, DedupTag, true, A::NotTold}, true},
@@ -62,7 +76,11 @@ TEST(LinkVerdict, ListedReparsePointsArePlainOnlyWithAKnownTagThatDoesNotRedirec
       {Directory | Reparse, IO_REPARSE_TAG_MOUNT_POINT, false},
       {Directory | Reparse, IO_REPARSE_TAG_SYMLINK, false},
       {Directory | Reparse, 0, false},
+      {Directory | Reparse, WslLinkTag, false},
+      {Directory | Reparse, VendorTag, false},
+      {Directory | Reparse, WineListedTag, false},
       {Directory | Reparse, CloudTag, true},
+      {File | Reparse, DedupTag, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(listedAsPlainReparsePoint(c.attributes, c.tag), c.plain)

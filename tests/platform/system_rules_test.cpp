@@ -24,7 +24,7 @@ TEST(SystemRules, EachWindowsVersionGetsOnlyTheFlagsAndCallsItHas) {
       {"Windows 95", 0xC0000004, {false, 0, 0, FileRemoval::DeleteFile}},
       {"Windows 98", 0xC0000A04, {false, 0, 0, FileRemoval::DeleteFile}},
       {"Windows Me", 0xC0005A04, {false, 0, 0, FileRemoval::DeleteFile}},
-      {"Windows NT 3.51", 0x04210333, {false, 0, 0, FileRemoval::ShellDelete}},
+      {"Windows NT 3.51", 0x04213303, {false, 0, 0, FileRemoval::ShellDelete}},
       {"Windows NT 4.0", 0x05650004, {false, 0, 0, FileRemoval::ShellDelete}},
       {"Windows 2000", 0x08930005, {true, ShareAll, OpenItself, FileRemoval::ShellDelete}},
       {"Windows XP", 0x0A280105, {true, ShareAll, OpenItself, FileRemoval::ShellDelete}},

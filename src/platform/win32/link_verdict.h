@@ -1,12 +1,12 @@
 // Whether a handle opened on a name below the target is on the name itself or
 // on something a link there leads to: the evidence gathered about the name in,
 // one verdict out. Only reparse points that redirect a name (symbolic links,
-// and mount points, which junctions are) make it a link; other reparse tags
-// (cloud-file placeholders, deduplicated files ...) mark ordinary files and
-// directories. The final path the system resolved for the handle is the
-// strongest evidence (Wine opens what a link points to even when asked for the
-// link); where it cannot be had, what the directory lists at the name must be
-// what the handle is open on.
+// and mount points, which junctions are: the tags Windows calls name
+// surrogates) make it a link; Microsoft's other tags (cloud-file placeholders,
+// deduplicated files ...) mark ordinary files and directories, and a tag not
+// known to be one of those counts as a link. The final path the system resolved for the handle is
+// the strongest evidence (Wine opens what a link points to even when asked for the link); where it
+// cannot be had, what the directory lists at the name must be what the handle is open on.
 #pragma once
 
 #include <windows.h>
@@ -26,11 +26,12 @@ struct NameEvidence {
   FinalPathAnswer finalPath;
 };
 
-// True for the reparse tags of symbolic links and mount points (junctions).
+// True for the reparse tags that name another file or directory: symbolic
+// links, mount points (junctions), WSL's links.
 bool reparseTagRedirects(DWORD tag);
 
-// True when the listing names a reparse point whose tag is known not to
-// redirect: an ordinary file or directory for the installation.
+// True when the listing names a reparse point whose tag is one of Microsoft's
+// that does not redirect: an ordinary file or directory for the installation.
 bool listedAsPlainReparsePoint(DWORD attributes, DWORD tag);
 
 // True when the evidence shows the handle to be open on the name itself.
