@@ -153,8 +153,12 @@ FinalPathAnswer finalPathAnswer(HANDLE handle, const char* path, size_t below) {
   return samePath(expected, resolved) ? FinalPathAnswer::Same : FinalPathAnswer::Different;
 }
 
+// Kind (directory, reparse point), size and write time: what a link and what
+// it leads to differ in; the other attribute bits may be told differently by
+// a listing and a handle.
 bool sameListing(const WIN32_FIND_DATAA& listing, const BY_HANDLE_FILE_INFORMATION& information) {
-  return listing.dwFileAttributes == information.dwFileAttributes &&
+  constexpr DWORD Kind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  return (listing.dwFileAttributes & Kind) == (information.dwFileAttributes & Kind) &&
          listing.nFileSizeHigh == information.nFileSizeHigh &&
          listing.nFileSizeLow == information.nFileSizeLow &&
          CompareFileTime(&listing.ftLastWriteTime, &information.ftLastWriteTime) == 0;

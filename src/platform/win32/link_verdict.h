@@ -22,7 +22,7 @@ struct NameEvidence {
   DWORD handleAttributes;     // what the handle is open on
   bool listed;                // the directory lists the name (FindFirstFileA)
   DWORD listedReparseTag;     // its reparse tag; zero when none or not told
-  bool listingMatchesHandle;  // listed attributes, size and write time are the handle's
+  bool listingMatchesHandle;  // listed kind, size and write time are the handle's
   FinalPathAnswer finalPath;
 };
 
