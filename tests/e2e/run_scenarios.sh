@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs SETUP.EXE end to end under Wine on an Xvfb screen, driven by
-# setup_driver.exe as a person would use it (scenarios 1 to 7), and unattended
+# setup_driver.exe as a person would use it (scenarios 1 to 8), and unattended
 # (SETUP.EXE /S) under unattended_watch.exe (11 to 17,
 # unattended_scenarios.sh), with Wine reporting each Windows version the
 # program claims. Each scenario gets its own Wine prefix, copied from one
@@ -93,7 +93,7 @@ template=$work/template
 export WINEPREFIX=$template
 make_wine_prefix "$out/wineboot.log" own-captions ||
   fail "the template prefix was not made: $(tail -5 "$out/wineboot.log")"
-trace_wine_calls $traced_calls
+trace_wine_calls $traced_calls || fail "the template prefix does not take the calls to trace"
 
 # The entries SETUP.EXE carries, as "ATTRIBUTES DATE TIME NAME" lines.
 "$wine" "$tools/payload_probe.exe" list "$setup" >"$out/entries.txt" 2>"$out/probe.err" ||
