@@ -1,4 +1,4 @@
-# 64-bit Windows build: the one the tests run under Wine.
+# 64-bit Windows build (`tvsfx pack --setup=x86_64`, and tvsfx.exe): runs under wine64.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

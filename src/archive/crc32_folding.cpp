@@ -13,7 +13,11 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
+#include "platform/platform.h"
+
 namespace {
+
+bool (*sseStateQuery)() = platformSavesSseState;
 
 __attribute__((target("sse2"))) inline __m128i load(const uint8_t* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -33,7 +37,11 @@ __attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i lane, __m128i
 bool crcFoldingAvailable() {
   unsigned int eax, ebx, ecx, edx;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
-  return (ecx & bit_PCLMUL) != 0 && (edx & bit_SSE2) != 0;
+  return (ecx & bit_PCLMUL) != 0 && (edx & bit_SSE2) != 0 && sseStateQuery();
+}
+
+void replaceSseStateQuery(bool (*query)()) {
+  sseStateQuery = query != nullptr ? query : platformSavesSseState;
 }
 
 __attribute__((target("pclmul,sse2"))) uint32_t crc32Folded(uint32_t value, const uint8_t* bytes,

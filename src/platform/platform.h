@@ -105,6 +105,13 @@ void platformWriteUserValue(const char* keyPath, const char* valueName, const ch
 // untouched when the place is not known.
 void platformWindowsDirectory(char* buffer, uint32_t size);
 
+// --- the processor ---
+
+// True when the system saves the SSE registers across task switches, so that
+// code using them may run (where the processor has them too). False where the
+// system cannot tell.
+bool platformSavesSseState();
+
 // --- why the last operation failed ---
 
 // The system's reason for the last failed platformOpenShared or

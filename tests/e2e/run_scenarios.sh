@@ -1,51 +1,82 @@
 #!/usr/bin/env bash
-# Runs the x86_64 SETUP.EXE end to end under Wine on an Xvfb screen, driven by
-# setup_driver.exe as a person would use it, in seven scenarios, and
-# unattended (SETUP.EXE /S) under unattended_watch.exe in six more
-# (unattended_scenarios.sh). Each scenario gets its own Wine prefix, copied
-# from one pristine template made per run (copying takes a second, booting a
-# prefix fifteen). Every scenario compares the driver's or the watcher's whole
-# transcript with the one expected, then checks the disk, the registry (from
-# the prefix's user.reg) and the Program Manager item.
+# Runs SETUP.EXE end to end under Wine on an Xvfb screen, driven by
+# setup_driver.exe as a person would use it (scenarios 1 to 8), and unattended
+# (SETUP.EXE /S) under unattended_watch.exe (11 to 17,
+# unattended_scenarios.sh), with Wine reporting each Windows version the
+# program claims. Each scenario gets its own Wine prefix, copied from one
+# pristine template made per run (copying takes a second, booting a prefix
+# fifteen), and the version is set in the copy for SETUP.EXE alone
+# (HKCU\Software\Wine\AppDefaults), so the test programs around it run as
+# usual. Every scenario compares the driver's or the watcher's whole transcript
+# with the one expected, then checks the disk, the registry (from the prefix's
+# user.reg) and the Program Manager item. Scenario 17 also traces the calls
+# that differ between the Windows families and checks that the version's
+# branch was taken (version_branches.sh); the closing note lists them.
 #
 # Environment (all optional):
-#   TV_WIN64_BUILD    the win64 build (default build/win64)
-#   TV_E2E_SETUP      SETUP.EXE to test (default $TV_WIN64_BUILD/SETUP.EXE)
+#   TV_E2E_MACHINE    i686 (default: the shipped SETUP.EXE, in 32-bit Wine)
+#                     or x86_64
+#   TV_WIN32_BUILD, TV_WIN64_BUILD
+#                     the win32 and win64 builds (default build/win32,
+#                     build/win64); the machine's one is used
+#   TV_E2E_SETUP      SETUP.EXE to test (default BUILD/SETUP.EXE)
 #   TV_E2E_PAYLOAD    the folder SETUP.EXE carries, as packed, with its
-#                     times and read-only bits (default $TV_WIN64_BUILD/demo-payload,
+#                     times and read-only bits (default BUILD/demo-payload,
 #                     which scripts/lib/make-setup writes with SETUP.EXE)
+#   TV_E2E_VERSIONS   the Windows versions to run as (default all six:
+#                     win95 win98 nt40 winxp win7 win10)
+#   TV_E2E_FULL_VERSION
+#                     the version that runs every scenario (default win10);
+#                     the others run the installation scenarios
+#   TV_E2E_SCENARIOS  which scenarios every version runs, e.g. "1 5"
 #   TV_E2E_DISPLAY    X display to use or start (default: Xvfb on a free one)
-#   TV_E2E_OUTPUT     where transcripts and the screenshot are kept
-#                     (default build/e2e-output)
-#   TV_E2E_SCENARIOS  which scenarios to run, e.g. "1 5" (default all)
+#   TV_E2E_OUTPUT     where transcripts and screenshots are kept, a folder
+#                     per version (default build/e2e-output)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-build=${TV_WIN64_BUILD:-$repo/build/win64}
+machine=${TV_E2E_MACHINE:-i686}
+if [ "$machine" = i686 ]; then
+  build=${TV_WIN32_BUILD:-$repo/build/win32}
+else
+  build=${TV_WIN64_BUILD:-$repo/build/win64}
+fi
 setup=${TV_E2E_SETUP:-$build/SETUP.EXE}
 payload=${TV_E2E_PAYLOAD:-$build/demo-payload}
 tools=$build/tests/e2e
-out=${TV_E2E_OUTPUT:-$repo/build/e2e-output}
-scenarios=${TV_E2E_SCENARIOS:-1 2 3 4 5 6 7 11 12 13 14 15 16 21 22}
+results=${TV_E2E_OUTPUT:-$repo/build/e2e-output}
 source "$repo/scripts/lib/wine-prefix"
 source "$repo/scripts/lib/xvfb-screen"
+use_wine "$machine"
 wine=$TV_WINE
 wineserver=$TV_WINESERVER
+versions=${TV_E2E_VERSIONS:-$wine_versions}
+full_version=${TV_E2E_FULL_VERSION:-win10}
+# Every scenario; and the installations: interactive, a damaged payload (5)
+# and a first install with a kept settings file (6); /S, a first install (11),
+# a damaged payload (14) and one over an earlier install with read-only files
+# (17, traced).
+all_scenarios="1 2 3 4 5 6 7 8 11 12 13 14 15 16 17 21 22"
+installation_scenarios="5 6 11 14 17"
 source "$repo/tests/e2e/checks.sh"
+source "$repo/tests/e2e/version_branches.sh"
 # Only the scenarios' own prefixes are used (and stopped); never the caller's.
 unset WINEPREFIX
 
 for needed in "$setup" "$tools/setup_driver.exe" "$tools/payload_probe.exe" \
   "$tools/shortcut_target.exe" "$tools/planted.dll" "$tools/load_by_name.exe" \
   "$tools/unattended_watch.exe"; do
-  [ -f "$needed" ] || fail "missing $needed (build the win64 preset first)"
+  [ -f "$needed" ] || fail "missing $needed (build the $machine preset first)"
 done
 [ -d "$payload" ] || fail "missing payload folder $payload"
 
-rm -rf "$out"
+rm -rf "$results"
+out=$results/template
 mkdir -p "$out"
 work=$(mktemp -d /tmp/tv-e2e.XXXXXX)
 xvfb_pid=
+immutable=
 cleanup() {
+  [ -z "$immutable" ] || chattr -i "$immutable"
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then "$wineserver" -k 2>/dev/null || true; fi
   stop_xvfb
   rm -rf "$work"
@@ -62,6 +93,7 @@ template=$work/template
 export WINEPREFIX=$template
 make_wine_prefix "$out/wineboot.log" own-captions ||
   fail "the template prefix was not made: $(tail -5 "$out/wineboot.log")"
+trace_wine_calls $traced_calls || fail "the template prefix does not take the calls to trace"
 
 # The entries SETUP.EXE carries, as "ATTRIBUTES DATE TIME NAME" lines.
 "$wine" "$tools/payload_probe.exe" list "$setup" >"$out/entries.txt" 2>"$out/probe.err" ||
@@ -71,8 +103,10 @@ check_payload_carried
 echo "prefix template made and $(grep -c . "$out/entries.txt") entries listed ($((SECONDS - started)) s)"
 
 # ---- one scenario ----------------------------------------------------------
-# fresh_prefix N: a copy of the template as the prefix of scenario N; the
-# previous scenario's prefix (some 700 MB) is stopped and removed.
+# fresh_prefix N: a copy of the template as the prefix of scenario N, with
+# the version of this mode reported to the setup program (named SETUP.EXE, or
+# setup-stub.exe in scenario 15); the previous scenario's prefix (some 700 MB)
+# is stopped and removed.
 fresh_prefix() {
   if [ "$WINEPREFIX" != "$template" ]; then
     stop_prefix
@@ -80,6 +114,8 @@ fresh_prefix() {
   fi
   export WINEPREFIX=$work/prefix$1
   cp -a "$template" "$WINEPREFIX"
+  set_wine_version "$version" SETUP.EXE setup-stub.exe ||
+    fail "scenario $1: Wine was not set to report $version (status $?)"
 }
 # stop_prefix: ends every Wine process of the prefix, so user.reg is written.
 stop_prefix() {
@@ -277,13 +313,58 @@ exit code 0"
   check_installed "$(on_c 'C:\Planted')"
 }
 
+# ---- scenario 8: a standard user on Vista or later ----------------------------
+# The manifest asks for the highest rights the user has (highestAvailable), so
+# a standard user runs the program without elevation and cannot write to
+# Program Files. Wine gives every program an administrator's rights and shows
+# no elevation prompt; a Program Files that nobody may change (immutable on
+# the host, which Wine reports as access denied) shows what such a user sees:
+# the proposal fails with "Cannot create path.", the dialog stays, and a folder
+# of the user's own installs and is recorded for that user.
+scenario_8() {
+  fresh_prefix 8
+  local profile own
+  profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public -printf '%f' -quit)
+  own="C:\\users\\$profile\\Tarnivole"
+  immutable=$(on_c 'C:\Program Files')
+  chattr +i "$immutable"
+  drive s8 "$setup" find ok type "$own" ok registry
+  chattr -i "$immutable"
+  immutable=
+  expect_transcript s8 "$opening
+box [$proposal] [Cannot create path.] icon [error] progress []
+dialog waiting, field [$proposal] progress []
+typed [$own]
+$success
+dialog closed
+registry [$own]
+exit code 0"
+  check_item "$own\\QVTX.EXE"
+  stop_prefix
+  [ ! -e "$(on_c "$proposal")" ] || fail "s8: $proposal was made"
+  check_installed "$(on_c "$own")"
+  check_recorded "$own"
+}
+
 source "$repo/tests/e2e/unattended_scenarios.sh"
 source "$repo/tests/e2e/admin_scenarios.sh"
 
-for scenario in $scenarios; do
-  started=$SECONDS
-  "scenario_$scenario"
-  echo "scenario $scenario passed ($((SECONDS - started)) s)"
+# ---- every version mode ---------------------------------------------------
+notes=()
+for version in $versions; do
+  out=$results/$version
+  mkdir -p "$out"
+  cp "$results/template/entries.txt" "$out/"
+  scenarios=${TV_E2E_SCENARIOS:-$installation_scenarios}
+  [ -n "${TV_E2E_SCENARIOS:-}" ] || [ "$version" != "$full_version" ] || scenarios=$all_scenarios
+  branches="scenario 17 not run"
+  for scenario in $scenarios; do
+    started=$SECONDS
+    "scenario_$scenario"
+    echo "$version ($machine): scenario $scenario passed ($((SECONDS - started)) s)"
+  done
+  stop_prefix
+  notes+=("$version ($machine): scenarios $scenarios passed; $branches")
 done
-stop_prefix
-echo "end-to-end: scenarios $scenarios passed; transcripts and screenshot in $out"
+echo "end-to-end, $machine SETUP.EXE; transcripts and screenshots in $results:"
+printf '  %s\n' "${notes[@]}"

@@ -163,3 +163,36 @@ window [Setup] [Setup]"
     fail "s16: a run without /S changed the disk: $(cat "$out/s16-created.diff")"
   check_recorded ''
 }
+
+# ---- scenario 17: over an earlier installation with read-only files ---------
+# The second run replaces every file but the settings file, the read-only ones
+# too (one of each kind changed first, so a file left in place shows), and its
+# calls are traced to see the branches of the reported version
+# (version_branches.sh).
+scenario_17() {
+  fresh_prefix 17
+  local target='C:\Over' read_only file
+  run_watched s17-first "$setup" /S "/D=$target"
+  expect_transcript s17-first "exit code 0"
+  read_only=$(entries | while IFS='|' read -r attributes _ name; do
+    if (((0x$attributes & 0x19) == 0x01)); then echo "$name"; fi
+  done)
+  read_only=${read_only%%$'\n'*}
+  [ -n "$read_only" ] || fail "s17: no carried file is read-only"
+  stop_prefix
+  for file in "$read_only" README.TXT; do
+    chmod u+w "$(on_c "$target")/$file"
+    echo "an earlier version" >"$(on_c "$target")/$file"
+  done
+  chmod a-w "$(on_c "$target")/$read_only"
+  traced_run s17 "$setup" /S '/LOG=C:\over.log' "/D=$target"
+  expect_transcript s17 "exit code 0"
+  check_item "$target\\QVTX.EXE"
+  stop_prefix
+  check_installed "$(on_c "$target")"
+  check_recorded "$target"
+  expect_log s17 'C:\over.log' "Target directory: $target
+$(installed_lines "$target" | sed 's/^Installed: \(.*\\TARNZIP\.SET\)$/Kept as it was: \1/')
+$success_line"
+  check_branches "$out/s17.trace"
+}

@@ -5,8 +5,9 @@
 # that Windows always takes from its system folder, and
 # each SETUP.EXE carrying the whole staged payload: unpacked with the native
 # tvsfx, it gives back exactly the staged files with their times and
-# read-only bits. The end-to-end stage that follows runs the x86_64 SETUP.EXE
-# made here.
+# read-only bits; and the i686 stub importing exactly the functions listed in
+# tests/scripts/setup-imports-i686.txt, each one that Windows 95 and NT 4.0
+# have. The end-to-end stage that follows runs the SETUP.EXE files made here.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 native=${TV_NATIVE_BUILD:-$repo/build/native}
@@ -53,5 +54,16 @@ check_build() {  # check_build BUILD_DIR OBJDUMP SIZE_LIMIT
   echo "ok: $build/SETUP.EXE ($(stat -c %s "$build/SETUP.EXE") bytes, stub $size of $limit)"
 }
 
+# imported_functions OBJDUMP STUB: "dll function" per import, sorted.
+imported_functions() {
+  "$1" -p "$2" | awk '/DLL Name:/ { dll = tolower($3) }
+    /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ { print dll " " $3 }' | LC_ALL=C sort
+}
+
 check_build "${TV_WIN64_BUILD:-$repo/build/win64}" x86_64-w64-mingw32-objdump 98304
 check_build "${TV_WIN32_BUILD:-$repo/build/win32}" i686-w64-mingw32-objdump 65536
+shipped_stub=${TV_WIN32_BUILD:-$repo/build/win32}/shipped-stub.exe
+listed=$repo/tests/scripts/setup-imports-i686.txt
+diff <(grep -v '^#' "$listed") <(imported_functions i686-w64-mingw32-objdump "$shipped_stub") ||
+  fail "the i686 stub's imports (+) differ from $listed (-): a function newer than Windows 95 or NT 4.0 must be looked up at run time"
+echo "ok: the i686 stub imports the $(grep -vc '^#' "$listed") functions listed in $listed"

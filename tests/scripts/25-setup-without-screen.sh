@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Stage: the setup program on a Wine session without a screen, where its
 # window cannot be created. It must end at once with exit code 0 rather than
-# wait in its message loop for a quit message that nothing would post.
+# wait in its message loop for a quit message that nothing would post. The
+# shipped i686 stub, in 32-bit Wine (see use_product_wine).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-stub=${TV_WIN64_BUILD:-$repo/build/win64}/src/shell/setup-stub.exe
-[ -f "$stub" ] || { echo "FAIL: missing $stub (build the win64 preset)" >&2; exit 1; }
 cd "$repo"
 source scripts/lib/wine-env
-wineserver=$(dirname "$TV_WINE")/wineserver
+use_product_wine
+stub=$TV_PRODUCT_BUILD/src/shell/setup-stub.exe
+[ -f "$stub" ] || { echo "FAIL: missing $stub (build its preset)" >&2; exit 1; }
+wineserver=$TV_WINESERVER
 
 # A session that has a screen keeps it: let the prefix's processes end first.
 "$wineserver" -w

@@ -79,7 +79,8 @@ head -c 5000 /dev/zero >"$work/stub.exe"
 
 # The x86_64 setup program installs unattended under Wine: the scenario with
 # a target and a log folder with blanks (exit code, disk, registry, group, log).
-TV_E2E_SETUP=$work/SETUP=x86_64.EXE TV_E2E_PAYLOAD=$payload TV_E2E_SCENARIOS=12 \
+TV_E2E_MACHINE=x86_64 TV_E2E_VERSIONS=win10 TV_E2E_SETUP=$work/SETUP=x86_64.EXE \
+  TV_E2E_PAYLOAD=$payload TV_E2E_SCENARIOS=12 \
   TV_E2E_OUTPUT=$work/e2e "$repo/tests/e2e/run_scenarios.sh" >"$work/e2e.log" 2>&1 ||
   fail "unattended install of the installed tvsfx's SETUP.EXE: $(tail -5 "$work/e2e.log")"
 

@@ -1,9 +1,12 @@
 // Windows names below the target directory. The documented calls take whole
 // paths, so each operation checks right before it acts: every directory
-// between the target and the name must be a directory without
-// FILE_ATTRIBUTE_REPARSE_POINT (symbolic links, junctions, mount points ...),
-// and what stands at the name is opened with FILE_FLAG_OPEN_REPARSE_POINT,
-// which gives a handle on a link itself, to see whether it is a link.
+// between the target and the name must be a directory that is no link (a
+// reparse point that redirects: a symbolic link, a junction or a mount point),
+// and on systems with links (Windows 2000 on, see system_rules.h) what stands
+// at the name is opened with FILE_FLAG_OPEN_REPARSE_POINT, which gives a
+// handle on a link itself, to see whether it is a link (link_verdict.h). The
+// Windows 95 family and NT 4.0 have no links: there a name's attributes tell
+// what stands at it, and no handle is opened with flags they do not know.
 //
 // Wine 8 (where the tests run) differs in ways that matter here: it shows a
 // symbolic link to a directory as a directory with the reparse attribute, but
@@ -30,44 +33,59 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32/kernel_call.h"
+#include "platform/win32/link_verdict.h"
+#include "platform/win32/system_rules.h"
 
 namespace {
 
 // From Windows Vista on; looked up at run time so that older systems start.
-using FinalPathCall = decltype(&GetFinalPathNameByHandleA);
+using FinalPathCall = decltype(&GetFinalPathNameByHandleW);
 using SetInformationCall = decltype(&SetFileInformationByHandle);
 using FileOperationCall = int(WINAPI*)(SHFILEOPSTRUCTA*);
 
 // Room for a final path in the system's own form (\Device\HarddiskVolume1\...)
 // of a 259-character path, with a generous margin for the volume's name.
 constexpr DWORD FinalPathSize = 1024;
-constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// A link itself rather than what it points to; a directory too.
-constexpr DWORD OpenItself = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
-
-template <typename Call>
-Call kernelCall(const char* name) {
-  return reinterpret_cast<Call>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
-}
 
 bool isSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-bool isRealDirectory(DWORD attributes) {
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+// What the directory lists at the name: false when it lists nothing there.
+bool listingOf(const char* path, WIN32_FIND_DATAA* listing) {
+  HANDLE find = FindFirstFileA(path, listing);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return true;
+}
+
+// The reparse tag is listed with the name (dwReserved0) where the attributes
+// say it is a reparse point.
+DWORD listedReparseTag(const WIN32_FIND_DATAA& listing) {
+  return (listing.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? listing.dwReserved0 : 0;
+}
+
+// A directory that is no link: no reparse point, or one whose listed tag does
+// not redirect.
+bool isRealDirectory(const char* path, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return true;
+  WIN32_FIND_DATAA listing;
+  return listingOf(path, &listing) &&
+         listedAsPlainReparsePoint(listing.dwFileAttributes, listedReparseTag(listing));
 }
 
 // ASCII letters in either case and both separators count as the same, as the
 // file system finds names; any other difference counts.
-char folded(char c) {
-  if (c == '/') return '\\';
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+wchar_t folded(wchar_t c) {
+  if (c == L'/') return L'\\';
+  return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
 }
 
-bool samePath(const char* one, const char* other) {
+bool samePath(const wchar_t* one, const wchar_t* other) {
   for (; *one != '\0' && folded(*one) == folded(*other); ++one, ++other) {
   }
   return folded(*one) == folded(*other);
@@ -90,7 +108,7 @@ bool reachName(const char* path, size_t below, bool createMissing) {
         CreateDirectoryA(directory, nullptr)) {
       attributes = GetFileAttributesA(directory);
     }
-    if (!isRealDirectory(attributes)) return false;
+    if (!isRealDirectory(directory, attributes)) return false;
   }
   return true;
 }
@@ -99,55 +117,84 @@ bool reachName(const char* path, size_t below, bool createMissing) {
 
 enum Standing { StandsNothing, StandsFile, StandsDirectory, StandsLink, StandsOutOfReach };
 
-bool finalPathOf(FinalPathCall finalPath, HANDLE handle, char* buffer) {
+bool finalPathOf(FinalPathCall finalPath, HANDLE handle, wchar_t* buffer) {
   const DWORD length = finalPath(handle, buffer, FinalPathSize, VOLUME_NAME_NT);
   return length > 0 && length < FinalPathSize;
 }
 
-// True when the handle is open on the name itself: it carries no reparse
-// attribute, and its final path is the target's followed by the name. Systems
-// before Vista tell no final paths; they have no links to files, and their
-// junctions carry the reparse attribute.
-bool isTheNameItself(HANDLE handle, const char* path, size_t below) {
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(handle, &information) ||
-      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    return false;
-  }
-  const auto finalPath = kernelCall<FinalPathCall>("GetFinalPathNameByHandleA");
-  if (finalPath == nullptr) return true;
+// Compares the handle's final path with the target's followed by the name.
+// Wide paths, since a name whose bytes do not survive the code page's round
+// trip would differ as 8-bit text; the name is widened as the file calls
+// widen it.
+FinalPathAnswer finalPathAnswer(HANDLE handle, const char* path, size_t below) {
+  const auto finalPath = kernelCall<FinalPathCall>("GetFinalPathNameByHandleW");
+  if (finalPath == nullptr) return FinalPathAnswer::NotTold;
   char target[MAX_PATH] = ".";  // an empty target part: the current directory
   if (below > 0) {
     memcpy(target, path, below);
     target[below] = '\0';
   }
   // The target itself is opened as the user gave it, links followed.
-  HANDLE targetHandle =
-      CreateFileA(target, 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (targetHandle == INVALID_HANDLE_VALUE) return false;
-  char expected[FinalPathSize], resolved[FinalPathSize];
+  HANDLE targetHandle = CreateFileA(target, 0, runningSystemRules().identifyShare, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (targetHandle == INVALID_HANDLE_VALUE) return FinalPathAnswer::Failed;
+  wchar_t expected[FinalPathSize], resolved[FinalPathSize];
   const bool known =
       finalPathOf(finalPath, targetHandle, expected) && finalPathOf(finalPath, handle, resolved);
   CloseHandle(targetHandle);
-  if (!known) return false;
-  size_t length = strlen(expected);
-  if (length > 0 && expected[length - 1] != '\\') expected[length++] = '\\';
-  const char* name = path + below;
-  if (length + strlen(name) >= FinalPathSize) return false;
-  strcpy(expected + length, name);
-  return samePath(expected, resolved);
+  if (!known) return FinalPathAnswer::Failed;
+  size_t length = lstrlenW(expected);
+  if (length > 0 && expected[length - 1] != L'\\') expected[length++] = L'\\';
+  const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+  if (MultiByteToWideChar(codePage, 0, path + below, -1, expected + length,
+                          static_cast<int>(FinalPathSize - length)) == 0) {
+    return FinalPathAnswer::Failed;
+  }
+  return samePath(expected, resolved) ? FinalPathAnswer::Same : FinalPathAnswer::Different;
 }
 
+// Kind (directory, reparse point), size and write time: what a link and what
+// it leads to differ in; the other attribute bits may be told differently by
+// a listing and a handle.
+bool sameListing(const WIN32_FIND_DATAA& listing, const BY_HANDLE_FILE_INFORMATION& information) {
+  constexpr DWORD Kind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  return (listing.dwFileAttributes & Kind) == (information.dwFileAttributes & Kind) &&
+         listing.nFileSizeHigh == information.nFileSizeHigh &&
+         listing.nFileSizeLow == information.nFileSizeLow &&
+         CompareFileTime(&listing.ftLastWriteTime, &information.ftLastWriteTime) == 0;
+}
+
+// Gathers the evidence about the handle opened on the name (link_verdict.h).
+bool isTheNameItself(HANDLE handle, const char* path, size_t below) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(handle, &information)) return false;
+  WIN32_FIND_DATAA listing;
+  NameEvidence evidence = {};
+  evidence.handleAttributes = information.dwFileAttributes;
+  evidence.listed = listingOf(path, &listing);
+  if (evidence.listed) {
+    evidence.listedReparseTag = listedReparseTag(listing);
+    evidence.listingMatchesHandle = sameListing(listing, information);
+  }
+  evidence.finalPath = finalPathAnswer(handle, path, below);
+  return handleIsTheNameItself(evidence);
+}
+
+// Where the system has no links, the attributes tell what stands at the name.
 Standing standingAt(const char* path, size_t below) {
   if (!reachName(path, below, false)) return StandsOutOfReach;
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return StandsNothing;
-  // No access asked for: the handle only answers what it is open on.
-  HANDLE entry = CreateFileA(path, 0, ShareAll, nullptr, OPEN_EXISTING, OpenItself, nullptr);
-  if (entry == INVALID_HANDLE_VALUE) return StandsLink;  // nothing to tell it is not one
-  const bool itself = isTheNameItself(entry, path, below);
-  CloseHandle(entry);
-  if (!itself) return StandsLink;
+  const SystemRules rules = runningSystemRules();
+  if (rules.identifiesLinks) {
+    // No access asked for: the handle only answers what it is open on.
+    HANDLE entry = CreateFileA(path, 0, rules.identifyShare, nullptr, OPEN_EXISTING,
+                               rules.identifyFlags, nullptr);
+    if (entry == INVALID_HANDLE_VALUE) return StandsLink;  // nothing to tell it is not one
+    const bool itself = isTheNameItself(entry, path, below);
+    CloseHandle(entry);
+    if (!itself) return StandsLink;
+  }
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? StandsDirectory : StandsFile;
 }
 
@@ -159,8 +206,9 @@ Standing standingAt(const char* path, size_t below) {
 bool removeLink(const char* path) {
   const auto setInformation = kernelCall<SetInformationCall>("SetFileInformationByHandle");
   if (setInformation == nullptr) return false;
-  HANDLE link = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
-                            OpenItself, nullptr);
+  const SystemRules rules = runningSystemRules();
+  HANDLE link = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES, rules.identifyShare, nullptr,
+                            OPEN_EXISTING, rules.identifyFlags, nullptr);
   if (link == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
   bool removed = false;
@@ -188,8 +236,7 @@ FileOperationCall shellFileOperation() {
 bool removePlainFile(char* path) {
   const DWORD attributes = GetFileAttributesA(path);
   SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
-  // Bit 31 of the version value is set on the Windows 95 family.
-  if ((GetVersion() & 0x80000000u) != 0) return DeleteFileA(path) != 0;
+  if (runningSystemRules().fileRemoval == FileRemoval::DeleteFile) return DeleteFileA(path) != 0;
   const FileOperationCall fileOperation = shellFileOperation();
   if (fileOperation == nullptr) return false;
   // The shell takes a list of names, ended by an empty one: a second NUL.
