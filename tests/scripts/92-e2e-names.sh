@@ -18,17 +18,22 @@ echo "sizes" >"$payload/Größen/Maß.txt"
 echo "program" >"$payload/QVTX.EXE"
 
 for machine in i686 x86_64; do
+  if [ "$machine" = i686 ] && [ -n "$TV_I686_NOT_RUN" ]; then
+    echo "NOT RUN on i686: $TV_I686_NOT_RUN"
+    continue
+  fi
   setup=$work/SETUP-$machine.EXE
   "$tvsfx" pack -q --setup="$machine" -o "$setup" "$payload" >/dev/null ||
     { fail "$machine: pack --setup"; continue; }
   target="Namen $machine"
-  rm -rf "${WINEPREFIX:?}/drive_c/$target"
+  prefix=$WINEPREFIX
+  [ "$machine" = i686 ] && prefix=$TV_WINEPREFIX32
+  rm -rf "${prefix:?}/drive_c/$target"
   status=0
-  runner=$TV_WINE
-  [ "$machine" = i686 ] && runner=${TV_WINE32:-/usr/lib/wine/wine}
-  "$runner" "$setup" /S "/D=C:\\$target" >"$work/$machine.out" 2>&1 || status=$?
+  (use_wine "$machine" && WINEPREFIX=$prefix "$TV_WINE" "$setup" /S "/D=C:\\$target") \
+    >"$work/$machine.out" 2>&1 || status=$?
   [ "$status" = 0 ] || fail "$machine: SETUP.EXE /S ended with $status: $(tail -3 "$work/$machine.out")"
-  installed=$WINEPREFIX/drive_c/$target
+  installed=$prefix/drive_c/$target
   for name in "Übersicht.txt" "Größen/Maß.txt" "QVTX.EXE"; do
     cmp -s "$payload/$name" "$installed/$name" || fail "$machine: $name not installed under its name"
   done
