@@ -50,5 +50,7 @@ int32_t walkToNextEntry(ArchiveReader* reader, const BlockVisitor* visitor = nul
 // packed size of 2^31 or more that the walk does not add for an entry
 // without the added-size flag leads before the file's start or far beyond
 // its end, where nothing is read), packedSize bytes of them before the
-// archive's end. False at the end of the archive.
+// archive's end; packedInPlace tells whether they are exactly the bytes
+// between the entry's header and the next block. False at the end of the
+// archive.
 bool nextEntry(ArchiveReader* reader, const BlockVisitor* visitor = nullptr);

@@ -11,12 +11,14 @@
 
 // How one entry went, as the loop hands it to the policy.
 enum EntryOutcome : int {
-  EntryGood,        // decoded into the policy's output; its checksum matches
-  EntryDamaged,     // decoded into the policy's output; its checksum does not match
-  EntryKept,        // the policy wanted no output (an existing settings file): decoded only
-  EntryRefused,     // needs an unpack version outside 13..20: decoded without output
-  EntryNotCreated,  // the policy could not open an output: decoded without output
-  EntrySkipped,     // a directory or volume label: nothing to decode
+  EntryGood,         // decoded into the policy's output; its checksum matches
+  EntryDamaged,      // decoded into the policy's output; its checksum does not match
+  EntryKept,         // the policy wanted no output (an existing settings file): decoded only
+  EntryRefused,      // needs an unpack version outside 13..20: decoded without output
+  EntryNotCreated,   // the policy could not open an output: decoded without output
+  EntrySkipped,      // a directory or volume label: nothing to decode
+  EntryDataOutside,  // its packed size reaches outside the bytes between its header and the
+                     // next block: neither decoded nor written
 };
 
 // Why a run ended before or after its entries, for policies that explain it.

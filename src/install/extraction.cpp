@@ -52,6 +52,12 @@ ExtractResult extractEntry(ArchiveReader* reader, Unpacker* unpacker, const Entr
     return failure;
   }
 
+  if (!reader->packedInPlace) {
+    // Decoding it would read bytes that belong to other blocks.
+    policy.endEntry(policy.state, *reader, nullptr, EntryDataOutside);
+    return ExtractBadChecksum;
+  }
+
   EntryOutput output = startEntryOutput(nullptr, reader->archiveVariant);
   if (write) {
     output.stream = policy.openOutput(policy.state, *reader);

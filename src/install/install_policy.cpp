@@ -97,6 +97,8 @@ EntryReason reasonOf(EntryOutcome outcome) {
       return ReasonNeedsOtherVersion;
     case EntryDamaged:
       return ReasonDamaged;
+    case EntryDataOutside:
+      return ReasonDataOutside;
     default:
       return ReasonNone;
   }
@@ -129,7 +131,7 @@ void entryDecoding(void* state, const ArchiveReader& reader) {
 
 // A damaged file is removed; every other decoded entry gets its time and
 // attributes, also a kept or refused one, whatever stands at its name unless
-// that is a link.
+// that is a link. An entry not decoded for its misplaced data touches nothing.
 void endEntry(void* state, const ArchiveReader& reader, FILE* output, EntryOutcome outcome) {
   InstallRun& run = runOf(state);
   if (outcome == EntrySkipped) {
@@ -141,7 +143,7 @@ void endEntry(void* state, const ArchiveReader& reader, FILE* output, EntryOutco
   if (outcome != EntryNotCreated) tell(run, reader, outcome, reasonOf(outcome));
   if (outcome == EntryDamaged) {
     platformRemoveBelow(run.outputName, run.targetLength);
-  } else if (placeable(run)) {
+  } else if (placeable(run) && outcome != EntryDataOutside) {
     platformSetTimeAndAttributesBelow(run.outputName, run.targetLength,
                                       reader.entryHeader.dosDateTime,
                                       reader.entryHeader.attributes);

@@ -10,15 +10,16 @@
 
 // Why an entry was not installed.
 enum EntryReason : int {
-  ReasonNone,              // installed, kept or skipped
-  ReasonUnsafeName,        // the stored name would lead outside the target (a drive, a
-                           // leading separator, an empty component, "..")
-  ReasonNameNotHeld,       // Windows cannot hold a component (a device name, a final dot)
-  ReasonPathTooLong,       // the target and the name exceed 259 characters
-  ReasonCannotCreate,      // the system refused (platformFailureReason tells why), a
-                           // directory on the way is a link, or a directory stands there
-  ReasonNeedsOtherVersion, // the entry needs an unpack version outside 13..20
-  ReasonDamaged,           // its data does not match its checksum; the file was removed
+  ReasonNone,               // installed, kept or skipped
+  ReasonUnsafeName,         // the stored name would lead outside the target (a drive, a
+                            // leading separator, an empty component, "..")
+  ReasonNameNotHeld,        // Windows cannot hold a component (a device name, a final dot)
+  ReasonPathTooLong,        // the target and the name exceed 259 characters
+  ReasonCannotCreate,       // the system refused (platformFailureReason tells why), a
+                            // directory on the way is a link, or a directory stands there
+  ReasonNeedsOtherVersion,  // the entry needs an unpack version outside 13..20
+  ReasonDamaged,            // its data does not match its checksum; the file was removed
+  ReasonDataOutside,        // its packed data reach outside its block; nothing was written
 };
 
 struct EntryNews {

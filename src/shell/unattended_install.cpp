@@ -26,6 +26,8 @@ const char* outcomeLabel(EntryOutcome outcome) {
       return "Cannot install file (it cannot be created): ";
     case EntryDamaged:
       return "Cannot install file (its checksum does not match; removed): ";
+    case EntryDataOutside:
+      return "Cannot install file (its packed data lie outside its entry): ";
     default:
       return "Installed: ";  // EntryGood; directories are not told
   }
@@ -98,8 +100,7 @@ void logTargetNotCreated(void* state, const char* target) {
   writeLine(logOf(state), "Cannot create path: ", target);
 }
 
-void logNothing(void* /*state*/) {
-}
+void logNothing(void* /*state*/) {}
 
 ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
   if (switches.targetDirTooLong) {
@@ -113,10 +114,9 @@ ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
     defaultInstallDir(target);
   }
   writeLine(log, "Target directory: ", target);
-  const ProductReport report = {
-      {.state = log, .entryDone = logFile, .runFailed = logRunFailure},
-      logTargetNotCreated,
-      logNothing};
+  const ProductReport report = {{.state = log, .entryDone = logFile, .runFailed = logRunFailure},
+                                logTargetNotCreated,
+                                logNothing};
   return installProduct(target, report);
 }
 

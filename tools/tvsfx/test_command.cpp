@@ -45,6 +45,8 @@ std::string entryLine(const CheckedEntry& entry) {
     case EntrySkipped:
       return "--  " + name +
              (entry.directory ? " (directory, skipped)" : " (volume label, skipped)");
+    case EntryDataOutside:
+      return "BAD " + name + " (packed data outside the entry)";
     default:  // damaged: a check keeps no file and always has its output
       return "BAD " + name;
   }
