@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "archive/entry_cursor.h"
 #include "base/dos_time.h"
@@ -91,68 +92,119 @@ std::string jsonString(const std::string& bytes) {
   return text + "\"";
 }
 
+// ---- the pieces of both renderings ----
+
+constexpr size_t NarrowestName = 4;
+
+Listing listingHeadOf(const ArchiveReader& reader) {
+  return {reader.archiveKind,
+          reader.archiveVariant,
+          reader.markerPosition,
+          reader.archiveHeader.blockFlags,
+          {}};
+}
+
+ListedEntry listedEntryOf(const ArchiveReader& reader) {
+  return {reader.entryHeader, reader.blockPosition, reader.fileName};
+}
+
+std::string textHead(const Listing& head) {
+  return std::string(kindName(head.kind)) + " archive, " + variantName(head.variant) +
+         " variant, marker at offset " + std::to_string(head.markerOffset) + "\n";
+}
+
+std::string textRow(const ListedEntry& entry, size_t nameWidth) {
+  const EntryHeader& h = entry.header;
+  char row[160];
+  std::snprintf(row, sizeof row, "  %10u  %10u  %4s  %s  %s  %08X  %s\n", h.uncompressedSize,
+                h.compressedSize, ratioText(h).c_str(), timeText(h.dosDateTime).c_str(),
+                attributeText(h.attributes).c_str(), h.dataChecksum, natureText(h).c_str());
+  return printableName(entry.name) + std::string(nameWidth - entry.name.size(), ' ') + row;
+}
+
+std::string jsonHead(const Listing& head) {
+  return "{\"kind\": \"" + std::string(kindName(head.kind)) + "\", \"variant\": \"" +
+         variantName(head.variant) + "\", \"markerOffset\": " + std::to_string(head.markerOffset) +
+         ", \"archiveFlags\": " + std::to_string(head.archiveFlags) + ", \"entries\": [";
+}
+
+// An entry's object, after the separator that its place in the list needs.
+std::string jsonEntry(const ListedEntry& entry, bool first) {
+  const EntryHeader& h = entry.header;
+  std::string text = first ? "\n  " : ",\n  ";
+  text += "{\"name\": " + jsonString(entry.name) +
+          ", \"packedSize\": " + std::to_string(h.compressedSize) +
+          ", \"unpackedSize\": " + std::to_string(h.uncompressedSize) +
+          ", \"hostSystem\": " + std::to_string(h.hostSystem) +
+          ", \"dataChecksum\": " + std::to_string(h.dataChecksum) +
+          ", \"dosDateTime\": " + std::to_string(h.dosDateTime) +
+          ", \"versionNeeded\": " + std::to_string(h.versionNeeded) +
+          ", \"packingMethod\": " + std::to_string(h.packingMethod) +
+          ", \"attributes\": " + std::to_string(h.attributes) +
+          ", \"blockFlags\": " + std::to_string(h.blockFlags) +
+          ", \"blockPosition\": " + std::to_string(entry.blockPosition) + "}";
+  return text;
+}
+
+std::string jsonTail(bool empty) {
+  return empty ? "]}\n" : "\n]}\n";
+}
+
+void put(FILE* out, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+}
+
 }  // namespace
 
 Listing readListing(ArchiveReader& reader) {
-  Listing listing{reader.archiveKind, reader.archiveVariant, reader.markerPosition,
-                  reader.archiveHeader.blockFlags, {}};
-  while (nextEntry(&reader)) {
-    listing.entries.push_back({reader.entryHeader, reader.blockPosition, reader.fileName});
-  }
+  Listing listing = listingHeadOf(reader);
+  while (nextEntry(&reader)) listing.entries.push_back(listedEntryOf(reader));
   return listing;
 }
 
-uint64_t bytesToUnpack(const Listing& listing) {
+uint64_t bytesToUnpack(ArchiveReader& reader) {
   uint64_t total = 0;
-  for (const ListedEntry& entry : listing.entries) {
-    if ((entry.header.attributes & (AttributeDirectory | AttributeVolumeLabel)) == 0) {
-      total += entry.header.uncompressedSize;
+  while (nextEntry(&reader)) {
+    if ((reader.entryHeader.attributes & (AttributeDirectory | AttributeVolumeLabel)) == 0) {
+      total += reader.entryHeader.uncompressedSize;
     }
   }
   return total;
 }
 
 std::string formatListingText(const Listing& listing) {
-  std::string text = std::string(kindName(listing.kind)) + " archive, " +
-                     variantName(listing.variant) + " variant, marker at offset " +
-                     std::to_string(listing.markerOffset) + "\n";
-  size_t nameWidth = 4;
+  size_t nameWidth = NarrowestName;
   for (const ListedEntry& entry : listing.entries)
     nameWidth = std::max(nameWidth, entry.name.size());
-  for (const ListedEntry& entry : listing.entries) {
-    const EntryHeader& h = entry.header;
-    char row[160];
-    std::snprintf(row, sizeof row, "  %10u  %10u  %4s  %s  %s  %08X  %s\n", h.uncompressedSize,
-                  h.compressedSize, ratioText(h).c_str(), timeText(h.dosDateTime).c_str(),
-                  attributeText(h.attributes).c_str(), h.dataChecksum, natureText(h).c_str());
-    text += printableName(entry.name) + std::string(nameWidth - entry.name.size(), ' ') + row;
-  }
+  std::string text = textHead(listing);
+  for (const ListedEntry& entry : listing.entries) text += textRow(entry, nameWidth);
   return text;
 }
 
 std::string formatListingJson(const Listing& listing) {
-  std::string text = "{\"kind\": \"" + std::string(kindName(listing.kind)) + "\", \"variant\": \"" +
-                     variantName(listing.variant) +
-                     "\", \"markerOffset\": " + std::to_string(listing.markerOffset) +
-                     ", \"archiveFlags\": " + std::to_string(listing.archiveFlags) +
-                     ", \"entries\": [";
-  const char* separator = "\n  ";
+  std::string text = jsonHead(listing);
+  bool first = true;
   for (const ListedEntry& entry : listing.entries) {
-    const EntryHeader& h = entry.header;
-    text += separator;
-    separator = ",\n  ";
-    text += "{\"name\": " + jsonString(entry.name) +
-            ", \"packedSize\": " + std::to_string(h.compressedSize) +
-            ", \"unpackedSize\": " + std::to_string(h.uncompressedSize) +
-            ", \"hostSystem\": " + std::to_string(h.hostSystem) +
-            ", \"dataChecksum\": " + std::to_string(h.dataChecksum) +
-            ", \"dosDateTime\": " + std::to_string(h.dosDateTime) +
-            ", \"versionNeeded\": " + std::to_string(h.versionNeeded) +
-            ", \"packingMethod\": " + std::to_string(h.packingMethod) +
-            ", \"attributes\": " + std::to_string(h.attributes) +
-            ", \"blockFlags\": " + std::to_string(h.blockFlags) +
-            ", \"blockPosition\": " + std::to_string(entry.blockPosition) + "}";
+    text += jsonEntry(entry, first);
+    first = false;
   }
-  if (!listing.entries.empty()) text += "\n";
-  return text + "]}\n";
+  return text + jsonTail(first);
+}
+
+void writeListingText(ArchiveReader& reader, FILE* out) {
+  size_t nameWidth = NarrowestName;
+  while (nextEntry(&reader)) nameWidth = std::max(nameWidth, strlen(reader.fileName));
+  rewindEntries(&reader);
+  put(out, textHead(listingHeadOf(reader)));
+  while (nextEntry(&reader)) put(out, textRow(listedEntryOf(reader), nameWidth));
+}
+
+void writeListingJson(ArchiveReader& reader, FILE* out) {
+  put(out, jsonHead(listingHeadOf(reader)));
+  bool first = true;
+  while (nextEntry(&reader)) {
+    put(out, jsonEntry(listedEntryOf(reader), first));
+    first = false;
+  }
+  put(out, jsonTail(first));
 }
