@@ -265,6 +265,8 @@ TEST(StoredName, JoinsWithBackslashesAndRefusesWhatCannotBeStored) {
       {"what?", ""},
       {"NUL", ""},
       {"dir/com1.txt", ""},
+      {"COM\xB9", ""},
+      {"dir/lpt\xB3.log", ""},
       {"con .txt", ""},
       {"trailing./x", ""},
       {"NULL", "NULL"},
