@@ -9,6 +9,7 @@
 #include "platform/stream_ops.h"
 #include "product/product_data.h"
 #include "shell/install_product.h"
+#include "shell/log_line.h"
 #include "shell/setup_shell.h"
 #include "shell/setup_switches.h"
 
@@ -70,41 +71,29 @@ const char* resultText(ExtractResult exitCode) {
 
 // ---- the log ----
 
-// One line with Windows line ends, in the file /LOG= names (none: nothing is
-// written). Written through at once, so that what has happened is in the log
-// even when the run is stopped.
-void writeLine(FILE* log, const char* label, const char* text, const char* more = "") {
-  if (log == nullptr) return;
-  fputs(label, log);
-  fputs(text, log);
-  fputs(more, log);
-  fputs("\r\n", log);
-  fflush(log);
-}
-
 FILE* logOf(void* state) {
   return static_cast<FILE*>(state);
 }
 
 void logFile(void* state, const EntryNews& news) {
   if (news.outcome != EntrySkipped) {
-    writeLine(logOf(state), outcomeLabel(news.outcome), news.outputName);
+    writeLogLine(logOf(state), outcomeLabel(news.outcome), news.outputName);
   }
 }
 
 void logRunFailure(void* state, RunFailure failure) {
-  writeLine(logOf(state), "Cannot install: ", runFailureLogText(failure));
+  writeLogLine(logOf(state), "Cannot install: ", runFailureLogText(failure));
 }
 
 void logTargetNotCreated(void* state, const char* target) {
-  writeLine(logOf(state), "Cannot create path: ", target);
+  writeLogLine(logOf(state), "Cannot create path: ", target);
 }
 
 void logNothing(void* /*state*/) {}
 
 ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
   if (switches.targetDirTooLong) {
-    writeLine(log, "Cannot create path: ", "/D= gives more than 259 characters");
+    writeLogLine(log, "Cannot create path: ", "/D= gives more than 259 characters");
     return ExtractTargetNotCreated;
   }
   char target[TargetBufferSize];
@@ -113,7 +102,7 @@ ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
   } else {
     defaultInstallDir(target);
   }
-  writeLine(log, "Target directory: ", target);
+  writeLogLine(log, "Target directory: ", target);
   const ProductReport report = {{.state = log, .entryDone = logFile, .runFailed = logRunFailure},
                                 logTargetNotCreated,
                                 logNothing};
@@ -129,7 +118,7 @@ int installUnattended(const SetupSwitches& switches) {
   if (switches.logPath[0] != 0) log = openShared(switches.logPath, "ab", ShareDenyNone);
   const ExtractResult exitCode = installLogged(log, switches);
   const char code[] = {static_cast<char>('0' + exitCode), ':', ' ', 0};
-  writeLine(log, "Exit code ", code, resultText(exitCode));
+  writeLogLine(log, "Exit code ", code, resultText(exitCode));
   closeStream(log);
   return exitCode;
 }

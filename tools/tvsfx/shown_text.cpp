@@ -4,18 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace {
-
-bool controlsTerminal(uint8_t byte) {
-  return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
-}
-
-}  // namespace
+#include "archive/entry_name.h"
 
 std::string printableName(const std::string& name) {
   std::string text = name;
   for (char& c : text) {
-    if (controlsTerminal(static_cast<uint8_t>(c))) c = '?';
+    if (isControlByte(static_cast<uint8_t>(c))) c = '?';
   }
   return text;
 }
