@@ -12,10 +12,14 @@
 ExtractResult installProduct(const char* target, const ProductReport& report) {
   // A drive without a medium just fails to exist, for the target and the log alike.
   SetErrorMode(SEM_FAILCRITICALERRORS);
-  if (!createAndRecordInstallDir(target)) {
+  // The files go where the record says: into the settled directory.
+  char settled[TargetBufferSize + 1];
+  std::strcpy(settled, target);
+  if (!createAndRecordInstallDir(settled)) {
     report.targetNotCreated(report.files.state, target);
     return ExtractTargetNotCreated;
   }
+  target = settled;
   char archivePath[MAX_PATH];
   GetModuleFileNameA(appInstance, archivePath, MAX_PATH);
   const ExtractResult result = installArchive(archivePath, target, report.files);
