@@ -89,9 +89,10 @@ void platformWindowsDirectory(char* buffer, uint32_t size);
 
 // --- why the last operation failed ---
 
-// The system's reason for the last failed platformOpenShared or
-// platformCreateDirectory, as one line of text in the system's words ("No such
-// file or directory"), captured when the call failed so that later calls
-// cannot lose it. For console reports; the setup program's messages do not
+// The reason for the last failed platformOpenShared, platformCreateDirectory
+// or platformCreateFileAnew, as one line of text: the system's words ("No such
+// file or directory"), or the backend's own refusal below the target ("a
+// directory on the way is a link"), captured when the call failed so that
+// later calls cannot lose it. For console reports; the setup program's messages do not
 // show it.
 const char* platformFailureReason();

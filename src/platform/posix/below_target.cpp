@@ -19,6 +19,7 @@
 #include <ctime>
 
 #include "base/dos_attributes.h"
+#include "platform/failure_note.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
 
@@ -86,6 +87,21 @@ void keepReached(int directory, const char* path, size_t length, size_t below) {
   lastReached.path[length] = '\0';
 }
 
+// Why the component in directory could not be opened as a directory below
+// the target: a link or something else standing there is the walk's own
+// refusal, anything else the system's.
+void noteWhyNotReached(int directory, const char* component) {
+  const int error = errno;
+  struct stat status;
+  if ((error == ELOOP || error == ENOTDIR) &&
+      fstatat(directory, component, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    noteRefusal(S_ISLNK(status.st_mode) ? RefusedLinkOnTheWay : RefusedFileOnTheWay);
+    return;
+  }
+  errno = error;
+  noteFailure();
+}
+
 // Walks from the target to the directory that holds the name. With
 // createMissing a missing directory is made on the way. The walk stops at a
 // component that is missing, a link or no directory. The directory reached
@@ -102,6 +118,7 @@ void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissi
   if (walk.directory >= 0) return;
 
   int directory = openTarget(walk.native, below);
+  if (directory < 0) noteFailure();
   char* component = text + below;
   for (char* slash; directory >= 0 && (slash = strchr(component, '/')) != nullptr;
        component = slash + 1) {
@@ -111,6 +128,7 @@ void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissi
       mkdirat(directory, component, 0777);
       next = openat(directory, component, BelowDirectoryFlags);  // whatever stands there now
     }
+    if (next < 0) noteWhyNotReached(directory, component);
     close(directory);
     directory = next;
     *slash = '/';
@@ -207,10 +225,18 @@ FILE* platformCreateFileAnew(char* path, size_t below) {
   // attempt found something.
   constexpr int CreateFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int file = openat(walk.directory, walk.name, CreateFlags, 0666);
-  if (file < 0 && errno == EEXIST && removeName(walk)) {
-    file = openat(walk.directory, walk.name, CreateFlags, 0666);
+  if (file < 0 && errno == EEXIST) {
+    struct stat status;
+    if (statusOfName(walk, &status) && S_ISDIR(status.st_mode)) {
+      noteRefusal(RefusedDirectoryAtName);
+      return nullptr;
+    }
+    if (removeName(walk)) file = openat(walk.directory, walk.name, CreateFlags, 0666);
   }
-  if (file < 0) return nullptr;
+  if (file < 0) {
+    noteFailure();
+    return nullptr;
+  }
   FILE* stream = fdopen(file, "w+b");
   if (stream == nullptr) close(file);
   return stream;

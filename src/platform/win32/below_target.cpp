@@ -29,6 +29,7 @@
 
 #include <cstring>
 
+#include "platform/failure_note.h"
 #include "platform/platform.h"
 
 namespace {
@@ -75,6 +76,17 @@ bool samePath(const char* one, const char* other) {
 
 // ---- directories between the target and the name ----
 
+// Why a directory on the way is not a real one: a link or a file is the
+// walk's own refusal, a name that cannot be read the system's.
+void noteWhyNotReached(DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    noteFailure();
+  } else {
+    noteRefusal((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? RefusedLinkOnTheWay
+                                                                 : RefusedFileOnTheWay);
+  }
+}
+
 // True when each directory between the target and the name is a real
 // directory; with createMissing a missing one is made first, parents first.
 bool reachName(const char* path, size_t below, bool createMissing) {
@@ -90,7 +102,10 @@ bool reachName(const char* path, size_t below, bool createMissing) {
         CreateDirectoryA(directory, nullptr)) {
       attributes = GetFileAttributesA(directory);
     }
-    if (!isRealDirectory(attributes)) return false;
+    if (!isRealDirectory(attributes)) {
+      noteWhyNotReached(attributes);
+      return false;
+    }
   }
   return true;
 }
@@ -242,7 +257,16 @@ FILE* platformCreateFileAnew(char* path, size_t below) {
   platformRemoveBelow(path, below);
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (standingAt(path, below) == StandsDirectory) {
+      noteRefusal(RefusedDirectoryAtName);
+    } else {
+      SetLastError(error);
+      noteFailure();
+    }
+    return nullptr;
+  }
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
   if (descriptor < 0) {
     CloseHandle(file);
