@@ -9,7 +9,9 @@
 // and reaches each file twice), as long as it still exists.
 //
 // Attributes: only the read-only bit has a counterpart (no write permission
-// for anyone); the other bits are dropped.
+// for anyone); the other bits are dropped. A file with more than one link
+// gets neither (shared_file_rule.h); it is replaced by a new file, as every
+// file is: its name is removed first, which needs no change to the file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "platform/failure_note.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
+#include "platform/shared_file_rule.h"
 
 namespace {
 
@@ -247,8 +250,8 @@ void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t 
   NameBelow walk;
   walkBelow(walk, path, below, false);
   struct stat status;
-  if (statusOfName(walk, &status)) {
-    setWriteTime(walk, status, dosDateTime);  // time first, as a read-only file keeps its time
-    setAttributes(walk, status, attributes);
-  }
+  if (!statusOfName(walk, &status)) return;
+  if (!S_ISDIR(status.st_mode) && !maySetMetadataOfFile(status.st_nlink)) return;
+  setWriteTime(walk, status, dosDateTime);  // time first, as a read-only file keeps its time
+  setAttributes(walk, status, attributes);
 }

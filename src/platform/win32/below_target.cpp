@@ -31,6 +31,7 @@
 
 #include "platform/failure_note.h"
 #include "platform/platform.h"
+#include "platform/shared_file_rule.h"
 
 namespace {
 
@@ -112,7 +113,15 @@ bool reachName(const char* path, size_t below, bool createMissing) {
 
 // ---- what stands at the name ----
 
-enum Standing { StandsNothing, StandsFile, StandsDirectory, StandsLink, StandsOutOfReach };
+// StandsSharedFile: a file with more than one link (shared_file_rule.h).
+enum Standing {
+  StandsNothing,
+  StandsFile,
+  StandsSharedFile,
+  StandsDirectory,
+  StandsLink,
+  StandsOutOfReach
+};
 
 bool finalPathOf(FinalPathCall finalPath, HANDLE handle, char* buffer) {
   const DWORD length = finalPath(handle, buffer, FinalPathSize, VOLUME_NAME_NT);
@@ -153,6 +162,22 @@ bool isTheNameItself(HANDLE handle, const char* path, size_t below) {
   return samePath(expected, resolved);
 }
 
+// The number of names the file has; a count that cannot be read counts as
+// many, so nothing is set through it.
+uint32_t linkCountOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information)) return UINT32_MAX;
+  return information.nNumberOfLinks;
+}
+
+uint32_t linkCountAt(const char* path) {
+  HANDLE file = CreateFileA(path, 0, ShareAll, nullptr, OPEN_EXISTING, OpenItself, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return UINT32_MAX;
+  const uint32_t links = linkCountOf(file);
+  CloseHandle(file);
+  return links;
+}
+
 Standing standingAt(const char* path, size_t below) {
   if (!reachName(path, below, false)) return StandsOutOfReach;
   const DWORD attributes = GetFileAttributesA(path);
@@ -161,9 +186,11 @@ Standing standingAt(const char* path, size_t below) {
   HANDLE entry = CreateFileA(path, 0, ShareAll, nullptr, OPEN_EXISTING, OpenItself, nullptr);
   if (entry == INVALID_HANDLE_VALUE) return StandsLink;  // nothing to tell it is not one
   const bool itself = isTheNameItself(entry, path, below);
+  const uint32_t links = linkCountOf(entry);
   CloseHandle(entry);
   if (!itself) return StandsLink;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? StandsDirectory : StandsFile;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return StandsDirectory;
+  return maySetMetadataOfFile(links) ? StandsFile : StandsSharedFile;
 }
 
 // ---- removing ----
@@ -247,6 +274,10 @@ bool platformRemoveBelow(char* path, size_t below) {
       return removeLink(path);
     case StandsFile:
       return removePlainFile(path);
+    case StandsSharedFile: {
+      const bool readOnly = (GetFileAttributesA(path) & FILE_ATTRIBUTE_READONLY) != 0;
+      return mayClearReadOnlyToRemove(linkCountAt(path), readOnly) && removePlainFile(path);
+    }
     default:
       return false;
   }
