@@ -62,11 +62,28 @@ struct ReachedDirectory {
 
 ReachedDirectory lastReached;
 
+// True when every directory of path between the target (its first below
+// characters) and its end is a real directory, no link: looked at one
+// component at a time, so no link in the middle is followed either.
+bool noLinkBelow(char* path, size_t below) {
+  const size_t length = strlen(path);
+  for (size_t end = below + 1; end < length; ++end) {
+    if (path[end] != '/') continue;
+    path[end] = '\0';
+    struct stat status;
+    const bool real =
+        fstatat(AT_FDCWD, path, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+    path[end] = '/';
+    if (!real) return false;
+  }
+  return true;
+}
+
 // The last walk's directory, when the walk to path (length characters of it)
 // would reach it again: the same path, and the very directory still standing
 // there (not removed, nor moved away with something else put in its place;
-// below the target a link is not followed, so one standing there never
-// matches).
+// below the target no link is followed, neither at the end nor in the
+// middle, so a path that leads through one never matches).
 int reachedBefore(const char* path, size_t length, size_t below) {
   if (lastReached.descriptor < 0 || lastReached.below != below ||
       strncmp(lastReached.path, path, length) != 0 || lastReached.path[length] != '\0') {
@@ -74,7 +91,7 @@ int reachedBefore(const char* path, size_t length, size_t below) {
   }
   struct stat kept, standing;
   const int follow = length == below ? 0 : AT_SYMLINK_NOFOLLOW;
-  if (fstat(lastReached.descriptor, &kept) != 0 ||
+  if (!noLinkBelow(lastReached.path, below) || fstat(lastReached.descriptor, &kept) != 0 ||
       fstatat(AT_FDCWD, lastReached.path, &standing, follow) != 0 ||
       kept.st_dev != standing.st_dev || kept.st_ino != standing.st_ino) {
     return -1;
