@@ -8,8 +8,12 @@
 #include "platform/stream_ops.h"
 
 OpenResult openArchiveFile(ArchiveReader* reader, const char* path) {
+  return openArchiveStream(reader, openShared(path, "rb", ShareDenyWrite));
+}
+
+OpenResult openArchiveStream(ArchiveReader* reader, FILE* stream) {
   std::memset(reader, 0, sizeof *reader);
-  reader->archiveStream = openShared(path, "rb", ShareDenyWrite);
+  reader->archiveStream = stream;
   if (reader->archiveStream == nullptr) return ArchiveNotOpened;
   if (!findArchive(reader)) {
     closeArchiveFile(reader);

@@ -21,6 +21,10 @@ enum OpenResult : int {
 // stream before its first block. On failure nothing stays open.
 OpenResult openArchiveFile(ArchiveReader* reader, const char* path);
 
+// The same over a stream opened already (null: not opened), which the reader
+// then owns.
+OpenResult openArchiveStream(ArchiveReader* reader, FILE* stream);
+
 // Finds the archive in the file archiveStream holds, which stands at its
 // start: the archive's and the opened file's fields set, the stream before
 // the first block. False, with the fields of the archive unset, when the

@@ -118,8 +118,12 @@ ExtractResult extractEntries(ArchiveReader* reader, const EntryPolicy& policy) {
 }
 
 ExtractResult runExtraction(const char* archivePath, const EntryPolicy& policy) {
+  return runExtractionOnStream(openShared(archivePath, "rb", ShareDenyWrite), policy);
+}
+
+ExtractResult runExtractionOnStream(FILE* stream, const EntryPolicy& policy) {
   ArchiveReader reader;
-  switch (openArchiveFile(&reader, archivePath)) {
+  switch (openArchiveStream(&reader, stream)) {
     case ArchiveNotOpened:
       return failRun(policy, RunNotOpened, ExtractNoArchive);
     case ArchiveNotFound:

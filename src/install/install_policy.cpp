@@ -175,6 +175,14 @@ ExtractResult installArchive(const char* archivePath, const char* targetDir,
   return runExtraction(archivePath, installPolicy(&run));
 }
 
+ExtractResult installArchiveStream(FILE* stream, const char* targetDir,
+                                   const InstallReport& report) {
+  InstallRun run = {};
+  run.report = &report;
+  startOutputName(run, targetDir);
+  return runExtractionOnStream(stream, installPolicy(&run));
+}
+
 ExtractResult installOpenedArchive(ArchiveReader* reader, const char* targetDir,
                                    const InstallReport& report) {
   InstallRun run = {};

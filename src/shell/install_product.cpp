@@ -6,6 +6,7 @@
 #include "install/install_location.h"
 #include "install/install_policy.h"
 #include "install/path_ops.h"
+#include "platform/platform.h"
 #include "shell/program_group.h"
 #include "shell/setup_shell.h"
 
@@ -20,9 +21,9 @@ ExtractResult installProduct(const char* target, const ProductReport& report) {
     return ExtractTargetNotCreated;
   }
   target = settled;
-  char archivePath[MAX_PATH];
-  GetModuleFileNameA(appInstance, archivePath, MAX_PATH);
-  const ExtractResult result = installArchive(archivePath, target, report.files);
+  // The payload is read through the file held since start-up, never by name
+  // again: another setup put at this program's name meanwhile is not read.
+  const ExtractResult result = installArchiveStream(platformOpenOwnImage(), target, report.files);
   if (result != ExtractDone) return result;
   report.filesInstalled(report.files.state);
   // The group's item names the program in the target, joined after a backslash.
