@@ -2,10 +2,11 @@
 // archive, checked by the extraction loop with the check policy (every entry
 // decoded into the null device and compared with its checksum, going on after
 // a failure, so the decoder also meets the entries after a damaged one). The
-// entries' declared sizes are first cut to a budget (decode_budget.h). Beyond
-// what the sanitizers see: the run ends with one of the installation's result
-// codes, and not with 0 when an entry or a block header failed: a failure
-// never reads as success.
+// entries' declared sizes are first cut to one byte above the output bound
+// (decode_budget.h). Beyond what the sanitizers see: the run ends with one of
+// the installation's result codes, and not with 0 when an entry or a block
+// header failed (a failure never reads as success), and all entries together
+// decode to no more than the bound.
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "declared_sizes.h"
 #include "decode_budget.h"
 #include "finding.h"
+#include "output_bound.h"
 #include "result_codes.h"
 #include "scratch_directory.h"
 
@@ -20,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchDirectory scratch("check");
   const std::string archive = (scratch.path() / "ARCHIVE.EXE").string();
   writeWholeFile(archive, data, size);
-  if (!capDeclaredSizes(archive.c_str(), DecodedBytesPerInput)) return -1;
+  if (!capDeclaredSizes(archive.c_str(), declaredBudget(size))) return -1;
 
   std::string failedEntry;
   bool badHeader = false;
@@ -37,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (badHeader && check.result == ExtractDone) {
     fuzzFinding("a header failed its checksum, yet the check ends with 0");
   }
+  checkOutputBound(archive.c_str(), size);
   return 0;
 }

@@ -2,10 +2,9 @@
 // an archive. It is installed into a scratch directory by the setup
 // program's own run (the extraction loop with the install policy: real
 // directories and files, times and attributes), after the entries' declared
-// sizes were cut to a budget (decode_budget.h), so an input costs about a
-// millisecond. Beyond what the sanitizers see: the run ends with one of the
-// installation's result codes, and nothing appears beside the target
-// directory, where a stored name that climbed out of the target would land.
+// sizes were cut to one byte above the output bound (decode_budget.h). Beyond what the sanitizers
+// see: the run ends with one of the installation's result codes, and nothing appears beside the
+// target directory, where a stored name that climbed out of the target would land.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -49,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.empty();
   const std::string archive = (scratch.path() / ArchiveName).string();
   writeWholeFile(archive, data, size);
-  if (!capDeclaredSizes(archive.c_str(), DecodedBytesPerInput)) return -1;
+  if (!capDeclaredSizes(archive.c_str(), declaredBudget(size))) return -1;
 
   const int result = install(archive, scratch.path() / TargetName);
   checkNothingBesideTarget(scratch.path());

@@ -4,8 +4,11 @@
 // listing rendered as text and as JSON. Beyond what the sanitizers see, a
 // stored name must not be able to steer a terminal or break either rendering:
 // the text holds no control byte but the line ends, one line per entry after
-// the header line, and the JSON only printable ASCII and line ends.
+// the header line, and the JSON only printable ASCII and line ends. What the
+// command writes while it walks must be the renderings of the whole record.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "finding.h"
@@ -43,6 +46,18 @@ void checkJson(const std::string& json) {
   }
 }
 
+// What a streaming writer puts out for the archive, from its first entry.
+std::string streamed(OpenedArchive& archive, void (*write)(ArchiveReader&, FILE*)) {
+  char* bytes = nullptr;
+  size_t length = 0;
+  FILE* out = open_memstream(&bytes, &length);
+  write(archive.rewound(), out);
+  std::fclose(out);
+  std::string text(bytes, length);
+  std::free(bytes);
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,8 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenedArchive archive;
   std::string error;
   if (!archive.open(path.c_str(), error)) return 0;
-  const Listing listing = readListing(archive);
-  checkText(listing, formatListingText(listing));
-  checkJson(formatListingJson(listing));
+  const Listing listing = readListing(archive.reader());
+  const std::string text = formatListingText(listing);
+  const std::string json = formatListingJson(listing);
+  checkText(listing, text);
+  checkJson(json);
+  if (streamed(archive, writeListingText) != text) fuzzFinding("streamed text listing differs");
+  if (streamed(archive, writeListingJson) != json) fuzzFinding("streamed JSON listing differs");
   return 0;
 }

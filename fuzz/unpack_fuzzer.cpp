@@ -4,20 +4,22 @@
 // which the solid decode starts, as if earlier entries had produced that many
 // bytes: so a short input reaches the paths that wrap around the 1 MB window.
 // The sanitizers report any access outside the window, the buffers or the
-// tables; libFuzzer's timeout reports a run that does not end.
+// tables; libFuzzer's timeout reports a run that does not end. The stored size
+// may reach one byte above the entry's output bound (decode_budget.h), and
+// each decode must stay within the bound.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "decode_budget.h"
+#include "finding.h"
 #include "unpack/lz_decoder.h"
 
 namespace {
 
 constexpr size_t SettingsBytes = 8;
-// Each of the two decodes gets half the budget.
-constexpr uint32_t LargestEntry = DecodedBytesPerInput / 2;
 
 // The packed bytes of one input, read as the archive's stream would give them.
 struct Input {
@@ -34,7 +36,8 @@ int32_t readInput(void* state, uint8_t* destination, int32_t count) {
   return static_cast<int32_t>(taken);
 }
 
-void writeNothing(void* /*state*/, const uint8_t* /*bytes*/, int32_t /*count*/) {
+void countWritten(void* state, const uint8_t* /*bytes*/, int32_t count) {
+  *static_cast<uint64_t*>(state) += static_cast<uint64_t>(count);
 }
 
 uint32_t number32(const uint8_t* bytes) {
@@ -50,15 +53,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One unpacker for every input, as one long extraction.
   static Unpacker* const unpacker = allocUnpacker();
   if (unpacker == nullptr) return 0;
-  const uint32_t stored = number32(data) % (LargestEntry + 1);
-  const uint32_t solidStart = number32(data + 4) & WindowMask;
   const std::vector<uint8_t> packed(data + SettingsBytes, data + size);
+  const uint64_t bound = entryOutputBound(packed.size());
+  const uint32_t stored = static_cast<uint32_t>(number32(data) % (bound + 2));
+  const uint32_t solidStart = number32(data + 4) & WindowMask;
   for (int solid = 0; solid < 2; ++solid) {
     Input input = {&packed, 0};
+    uint64_t written = 0;
     if (solid != 0) unpacker->writePos = unpacker->flushedPos = solidStart;
-    const PackedEntry entry = {static_cast<int32_t>(packed.size()), stored, solid != 0,
-                               {&input, readInput}, {nullptr, writeNothing}};
+    const PackedEntry entry = {static_cast<int32_t>(packed.size()),
+                               stored,
+                               solid != 0,
+                               {&input, readInput},
+                               {&written, countWritten}};
     unpackEntry(unpacker, entry);
+    if (written > bound) {
+      fuzzFinding(std::to_string(packed.size()) + " packed bytes decoded to " +
+                  std::to_string(written) + ", above the bound of " + std::to_string(bound));
+    }
   }
   return 0;
 }

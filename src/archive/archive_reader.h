@@ -20,11 +20,11 @@ struct ArchiveReader {
                     // starts there); 0: the file's end
 
   // --- the block: set by walkToBlock ---
-  EntryHeader entryHeader;         // entry header at which the last walk stopped, normalised
-  char fileName[PathBufferSize];   // its name, separators as backslashes
-  uint8_t stopBlockType;           // block type at which the last walk stopped
-  int32_t blockPosition;           // offset of the block header the walk read last
-  int32_t nextBlockPosition;       // offset of the block after it
+  EntryHeader entryHeader;        // entry header at which the last walk stopped, normalised
+  char fileName[PathBufferSize];  // its name, separators as backslashes
+  uint8_t stopBlockType;          // block type at which the last walk stopped
+  int32_t blockPosition;          // offset of the block header the walk read last
+  int32_t nextBlockPosition;      // offset of the block after it
 
   // --- the opened file: set by openArchiveFile ---
   ArchiveKind archiveKind;     // how the archive was found
@@ -32,9 +32,11 @@ struct ArchiveReader {
   int32_t firstBlockPosition;  // the first block after the archive header
 
   // --- the entry: set by nextEntry ---
-  int32_t packedStart;         // file offset of the entry's packed data
-  int32_t packedSize;          // its packed bytes, cut where the archive's bytes end
-  bool atEntry;                // stands at an entry: the next move starts after its block
+  int32_t packedStart;  // file offset of the entry's packed data
+  int32_t packedSize;   // its packed bytes, cut where the archive's bytes end
+  bool packedInPlace;   // the packed size is exactly the bytes from the end of the
+                        // entry's header to the next block
+  bool atEntry;         // stands at an entry: the next move starts after its block
 };
 
 // A watcher of the blocks a walk passes over: blockPassed is called for each

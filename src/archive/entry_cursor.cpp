@@ -8,8 +8,12 @@
 #include "platform/stream_ops.h"
 
 OpenResult openArchiveFile(ArchiveReader* reader, const char* path) {
+  return openArchiveStream(reader, openShared(path, "rb", ShareDenyWrite));
+}
+
+OpenResult openArchiveStream(ArchiveReader* reader, FILE* stream) {
   std::memset(reader, 0, sizeof *reader);
-  reader->archiveStream = openShared(path, "rb", ShareDenyWrite);
+  reader->archiveStream = stream;
   if (reader->archiveStream == nullptr) return ArchiveNotOpened;
   if (!findArchive(reader)) {
     closeArchiveFile(reader);
@@ -63,5 +67,13 @@ bool nextEntry(ArchiveReader* reader, const BlockVisitor* visitor) {
   seekStream(reader->archiveStream, reader->packedStart, SeekFromStart);
   reader->packedSize =
       bytesBeforeWalkEnd(reader, static_cast<int32_t>(reader->entryHeader.compressedSize));
+  // Every writer puts an entry's packed data right after its header, up to
+  // the next block. A packed size that reaches back before the header (an
+  // entry without the added-size flag) or beyond the next block would let
+  // many small headers decode one shared stream again and again.
+  const int64_t headerEnd =
+      static_cast<int64_t>(reader->blockPosition) + reader->entryHeader.headerLength;
+  reader->packedInPlace =
+      reader->nextBlockPosition - headerEnd == reader->entryHeader.compressedSize;
   return true;
 }

@@ -21,6 +21,10 @@ enum OpenResult : int {
 // stream before its first block. On failure nothing stays open.
 OpenResult openArchiveFile(ArchiveReader* reader, const char* path);
 
+// The same over a stream opened already (null: not opened), which the reader
+// then owns.
+OpenResult openArchiveStream(ArchiveReader* reader, FILE* stream);
+
 // Finds the archive in the file archiveStream holds, which stands at its
 // start: the archive's and the opened file's fields set, the stream before
 // the first block. False, with the fields of the archive unset, when the
@@ -50,5 +54,7 @@ int32_t walkToNextEntry(ArchiveReader* reader, const BlockVisitor* visitor = nul
 // packed size of 2^31 or more that the walk does not add for an entry
 // without the added-size flag leads before the file's start or far beyond
 // its end, where nothing is read), packedSize bytes of them before the
-// archive's end. False at the end of the archive.
+// archive's end; packedInPlace tells whether they are exactly the bytes
+// between the entry's header and the next block. False at the end of the
+// archive.
 bool nextEntry(ArchiveReader* reader, const BlockVisitor* visitor = nullptr);

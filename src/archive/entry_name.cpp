@@ -5,6 +5,7 @@
 // "com1.txt") or name another file ("A." is "A").
 #include "archive/entry_name.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -26,8 +27,14 @@ bool equalsIgnoringCase(const char* text, size_t length, const char* upper) {
 }
 
 // The devices Windows opens whatever the folder; COM and LPT also take a
-// digit 1 to 9.
+// digit 1 to 9, or a superscript 1, 2 or 3, which Windows counts as digits
+// there (code page 1252, the setup program's names: 0xB9, 0xB2, 0xB3).
 constexpr const char* DeviceNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+
+bool isPortDigit(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return (c >= '1' && c <= '9') || byte == 0xB9 || byte == 0xB2 || byte == 0xB3;
+}
 
 bool isDeviceName(const char* base, size_t length) {
   for (const char* device : DeviceNames) {
@@ -35,7 +42,7 @@ bool isDeviceName(const char* base, size_t length) {
   }
   return length == 4 &&
          (equalsIgnoringCase(base, 3, "COM") || equalsIgnoringCase(base, 3, "LPT")) &&
-         base[3] >= '1' && base[3] <= '9';
+         isPortDigit(base[3]);
 }
 
 // "." or "..": the directory itself or its parent.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 enum NameVerdict : int {
   NameSafe,
@@ -26,7 +27,16 @@ inline bool entryNameIsSafe(const char* name) {
 
 // True when Windows cannot hold a file or directory of this name (one
 // component, length bytes): a device name (CON, PRN, AUX, NUL, COM1 to COM9,
-// LPT1 to LPT9, CONIN$, CONOUT$, in any case) before the first dot, blanks
+// LPT1 to LPT9, also with a superscript 1, 2 or 3 in code page 1252, CONIN$,
+// CONOUT$, in any case) before the first dot, blanks
 // before that dot ignored, opens the device in any folder; and a name ending
 // in a dot or a blank ("." and ".." too) loses them, naming another file.
 bool windowsCannotHoldName(const char* component, size_t length);
+
+// True for a byte of a stored name that a terminal or a log reader could take
+// as a control: C0 (0x00-0x1F, CR and LF among them), DEL (0x7F) and the C1
+// range (0x80-0x9F, which holds CSI and, as a UTF-8 sequence's second byte,
+// the C1 controls). Wherever a name is shown or logged such a byte is '?'.
+inline bool isControlByte(uint8_t byte) {
+  return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+}

@@ -18,6 +18,8 @@ enum EntryOutcome : int {
   EntryNotCreated,     // the policy could not open an output: decoded without output
   EntrySkipped,        // a directory or volume label: nothing to decode, nothing made
   EntryMadeDirectory,  // a directory entry the policy made (it carries no data)
+  EntryDataOutside,    // its packed size reaches outside the bytes between its header and
+                       // the next block: neither decoded nor written
 };
 
 // Why a run ended before or after its entries, for policies that explain it.

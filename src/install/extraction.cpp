@@ -72,6 +72,12 @@ ExtractResult extractEntry(ArchiveReader* reader, Unpacker* unpacker, const Entr
     return failure;
   }
 
+  if (!reader->packedInPlace) {
+    // Decoding it would read bytes that belong to other blocks.
+    policy.endEntry(policy.state, *reader, nullptr, EntryDataOutside);
+    return ExtractBadChecksum;
+  }
+
   EntryOutput output = startEntryOutput(nullptr, reader->archiveVariant);
   if (write) {
     output.stream = policy.openOutput(policy.state, *reader);
@@ -132,8 +138,12 @@ ExtractResult extractEntries(ArchiveReader* reader, const EntryPolicy& policy) {
 }
 
 ExtractResult runExtraction(const char* archivePath, const EntryPolicy& policy) {
+  return runExtractionOnStream(openShared(archivePath, "rb", ShareDenyWrite), policy);
+}
+
+ExtractResult runExtractionOnStream(FILE* stream, const EntryPolicy& policy) {
   ArchiveReader reader;
-  switch (openArchiveFile(&reader, archivePath)) {
+  switch (openArchiveStream(&reader, stream)) {
     case ArchiveNotOpened:
       return failRun(policy, RunNotOpened, ExtractNoArchive);
     case ArchiveNotFound:

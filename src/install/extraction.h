@@ -16,3 +16,6 @@ ExtractResult extractEntries(ArchiveReader* reader, const EntryPolicy& policy);
 // Opens the archive that the file at archivePath carries, runs the loop over
 // it and closes it.
 ExtractResult runExtraction(const char* archivePath, const EntryPolicy& policy);
+
+// The same over a stream opened already (null: not opened), which it closes.
+ExtractResult runExtractionOnStream(FILE* stream, const EntryPolicy& policy);

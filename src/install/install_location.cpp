@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "archive/entry_name.h"
 #include "base/path_limits.h"
 #include "install/path_ops.h"
 #include "platform/platform.h"
@@ -24,6 +25,26 @@ bool readRecordedDir(char* buffer) {
     buffer[length] = '\0';
   }
   return buffer[0] != '\0';
+}
+
+// "X:" at the path's start.
+bool isDriveAt(const char* path) {
+  return ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+         path[1] == ':';
+}
+
+bool isBareDrive(const char* path) {
+  return isDriveAt(path) && path[2] == '\0';
+}
+
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// "." and ".." name the directories around, which Windows holds.
+bool isDotName(const char* component, size_t length) {
+  return (length == 1 && component[0] == '.') ||
+         (length == 2 && component[0] == '.' && component[1] == '.');
 }
 
 // Longest text the proposal adds to the parent of the Windows directory:
@@ -55,10 +76,35 @@ void recordInstallDir(const char* path) {
   platformWriteUserValue(RecordKey, RecordValue, path);
 }
 
-bool createAndRecordInstallDir(const char* path) {
-  // A name that exists is taken as it is, even a file: the installation then
-  // fails on its files.
+void settleInstallDir(char* path) {
+  if (isBareDrive(path)) addTrailingSlash(path);
+}
+
+bool installDirCanHoldFiles(const char* path) {
+  const size_t length = strlen(path);
+  const bool endsInSeparator = length > 0 && isSeparator(path[length - 1]);
+  // The target, its backslash and one character.
+  if (length + (endsInSeparator ? 0 : 1) + 1 > static_cast<size_t>(MaxNameLength)) return false;
+  size_t start = isDriveAt(path) ? 2 : 0;
+  while (start < length) {
+    size_t end = start;
+    while (end < length && !isSeparator(path[end])) ++end;
+    const char* component = path + start;
+    const size_t componentLength = end - start;
+    if (!isDotName(component, componentLength) &&
+        windowsCannotHoldName(component, componentLength)) {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+bool createAndRecordInstallDir(char* path) {
+  settleInstallDir(path);
+  if (!installDirCanHoldFiles(path)) return false;
   if (!pathExists(path) && createPath(path) != PathDone) return false;
+  if (!directoryExists(path)) return false;
   recordInstallDir(path);
   return true;
 }

@@ -97,6 +97,8 @@ EntryReason reasonOf(EntryOutcome outcome) {
       return ReasonNeedsOtherVersion;
     case EntryDamaged:
       return ReasonDamaged;
+    case EntryDataOutside:
+      return ReasonDataOutside;
     default:
       return ReasonNone;
   }
@@ -139,7 +141,7 @@ void entryDecoding(void* state, const ArchiveReader& reader) {
 
 // A damaged file is removed; every other decoded entry gets its time and
 // attributes, also a kept or refused one, whatever stands at its name unless
-// that is a link.
+// that is a link. An entry not decoded for its misplaced data touches nothing.
 void endEntry(void* state, const ArchiveReader& reader, FILE* output, EntryOutcome outcome) {
   InstallRun& run = runOf(state);
   // A directory or volume label carries no data and gets nothing set; one
@@ -153,7 +155,7 @@ void endEntry(void* state, const ArchiveReader& reader, FILE* output, EntryOutco
   if (outcome != EntryNotCreated) tell(run, reader, outcome, reasonOf(outcome));
   if (outcome == EntryDamaged) {
     platformRemoveBelow(run.outputName, run.targetLength);
-  } else if (placeable(run)) {
+  } else if (placeable(run) && outcome != EntryDataOutside) {
     platformSetTimeAndAttributesBelow(run.outputName, run.targetLength,
                                       reader.entryHeader.dosDateTime,
                                       reader.entryHeader.attributes);
@@ -184,6 +186,14 @@ ExtractResult installArchive(const char* archivePath, const char* targetDir,
   run.report = &report;
   startOutputName(run, targetDir);
   return runExtraction(archivePath, installPolicy(&run));
+}
+
+ExtractResult installArchiveStream(FILE* stream, const char* targetDir,
+                                   const InstallReport& report) {
+  InstallRun run = {};
+  run.report = &report;
+  startOutputName(run, targetDir);
+  return runExtractionOnStream(stream, installPolicy(&run));
 }
 
 ExtractResult installOpenedArchive(ArchiveReader* reader, const char* targetDir,

@@ -16,6 +16,10 @@
 ExtractResult installArchive(const char* archivePath, const char* targetDir,
                              const InstallReport& report);
 
+// The same for the archive the stream carries (null: not opened); closes it.
+ExtractResult installArchiveStream(FILE* stream, const char* targetDir,
+                                   const InstallReport& report);
+
 // The same for an archive opened by openArchiveFile, from its first entry.
 ExtractResult installOpenedArchive(ArchiveReader* reader, const char* targetDir,
                                    const InstallReport& report);

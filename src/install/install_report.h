@@ -19,6 +19,7 @@ enum EntryReason : int {
                             // directory on the way is a link, or a directory stands there
   ReasonNeedsOtherVersion,  // the entry needs an unpack version outside 13..20
   ReasonDamaged,            // its data does not match its checksum; the file was removed
+  ReasonDataOutside,        // its packed data reach outside its block; nothing was written
 };
 
 struct EntryNews {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/dos_attributes.h"
 #include "base/path_limits.h"
 #include "platform/platform.h"
 
@@ -40,4 +41,9 @@ PathResult createPath(const char* path) {
 bool pathExists(const char* path) {
   uint32_t attributes;
   return platformReadAttributes(path, &attributes);
+}
+
+bool directoryExists(const char* path) {
+  uint32_t attributes;
+  return platformReadAttributes(path, &attributes) && (attributes & AttributeDirectory) != 0;
 }

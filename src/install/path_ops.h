@@ -29,3 +29,6 @@ PathResult createPath(const char* path);
 
 // True when a file or directory of that name exists.
 bool pathExists(const char* path);
+
+// True when a directory of that name exists (through a link too).
+bool directoryExists(const char* path);

@@ -20,6 +20,21 @@ FILE* platformOpenShared(const char* path, const char* mode, int shareCode);
 // and keeps none, for runs that check an archive without writing a file.
 FILE* platformOpenDiscard();
 
+// --- the running program's own file ---
+
+// Opens the file of the running program once, at start-up, and holds it
+// until the process ends, with others allowed to read it only: while it is
+// held it cannot be written, deleted or renamed, so another file put at its
+// name later (while a dialog waits) is never read. Checks that the file is
+// the image the process was started from: on Windows its headers (time
+// stamp, size, entry point, checksum, sections) must be those of the loaded
+// module. False, holding nothing, when it cannot be opened or is another.
+bool platformHoldOwnImage(const void* loadedModule);
+
+// A stream over the held file from its start (its own handle, so closing it
+// keeps the file held); null when nothing is held.
+FILE* platformOpenOwnImage();
+
 // --- files and directories ---
 
 enum DirectoryResult : int {
@@ -114,9 +129,10 @@ bool platformSavesSseState();
 
 // --- why the last operation failed ---
 
-// The system's reason for the last failed platformOpenShared or
-// platformCreateDirectory, as one line of text in the system's words ("No such
-// file or directory"), captured when the call failed so that later calls
-// cannot lose it. For console reports; the setup program's messages do not
+// The reason for the last failed platformOpenShared, platformCreateDirectory
+// or platformCreateFileAnew, as one line of text: the system's words ("No such
+// file or directory"), or the backend's own refusal below the target ("a
+// directory on the way is a link"), captured when the call failed so that
+// later calls cannot lose it. For console reports; the setup program's messages do not
 // show it.
 const char* platformFailureReason();

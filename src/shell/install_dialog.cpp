@@ -37,11 +37,11 @@ void showEntry(void* state, const char* storedName) {
 }
 
 // A file that cannot be created is captioned with its path in the target, a
-// damaged one with its stored name.
+// damaged one (or one whose data lie outside its entry) with its stored name.
 void showFailedFile(void* state, const EntryNews& news) {
   if (news.outcome == EntryNotCreated)
     showError(runOf(state).dialog, CannotInstallFile, news.outputName);
-  if (news.outcome == EntryDamaged)
+  if (news.outcome == EntryDamaged || news.outcome == EntryDataOutside)
     showError(runOf(state).dialog, CannotInstallFile, news.storedName);
 }
 

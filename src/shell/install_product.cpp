@@ -6,6 +6,7 @@
 #include "install/install_location.h"
 #include "install/install_policy.h"
 #include "install/path_ops.h"
+#include "platform/platform.h"
 #include "shell/group_link.h"
 #include "shell/program_group.h"
 #include "shell/setup_shell.h"
@@ -24,13 +25,17 @@ ExtractResult installProduct(const char* target, GroupMaker groupMaker,
                              const ProductReport& report) {
   // A drive without a medium just fails to exist, for the target and the log alike.
   SetErrorMode(SEM_FAILCRITICALERRORS);
-  if (!createAndRecordInstallDir(target)) {
+  // The files go where the record says: into the settled directory.
+  char settled[TargetBufferSize + 1];
+  std::strcpy(settled, target);
+  if (!createAndRecordInstallDir(settled)) {
     report.targetNotCreated(report.files.state, target);
     return ExtractTargetNotCreated;
   }
-  char archivePath[MAX_PATH];
-  GetModuleFileNameA(appInstance, archivePath, MAX_PATH);
-  const ExtractResult result = installArchive(archivePath, target, report.files);
+  target = settled;
+  // The payload is read through the file held since start-up, never by name
+  // again: another setup put at this program's name meanwhile is not read.
+  const ExtractResult result = installArchiveStream(platformOpenOwnImage(), target, report.files);
   if (result != ExtractDone) return result;
   report.filesInstalled(report.files.state);
   // The group's item names the program in the target, joined after a backslash.

@@ -9,6 +9,7 @@
 #include "platform/stream_ops.h"
 #include "product/product_data.h"
 #include "shell/install_product.h"
+#include "shell/log_line.h"
 #include "shell/setup_shell.h"
 #include "shell/setup_switches.h"
 
@@ -26,6 +27,8 @@ const char* outcomeLabel(EntryOutcome outcome) {
       return "Cannot install file (it cannot be created): ";
     case EntryDamaged:
       return "Cannot install file (its checksum does not match; removed): ";
+    case EntryDataOutside:
+      return "Cannot install file (its packed data lie outside its entry): ";
     default:
       return "Installed: ";  // EntryGood and EntryMadeDirectory
   }
@@ -82,34 +85,22 @@ const char* groupText(GroupOutcome outcome) {
 
 // ---- the log ----
 
-// One line with Windows line ends, in the file /LOG= names (none: nothing is
-// written). Written through at once, so that what has happened is in the log
-// even when the run is stopped.
-void writeLine(FILE* log, const char* label, const char* text, const char* more = "") {
-  if (log == nullptr) return;
-  fputs(label, log);
-  fputs(text, log);
-  fputs(more, log);
-  fputs("\r\n", log);
-  fflush(log);
-}
-
 FILE* logOf(void* state) {
   return static_cast<FILE*>(state);
 }
 
 void logFile(void* state, const EntryNews& news) {
   if (news.outcome != EntrySkipped) {
-    writeLine(logOf(state), outcomeLabel(news.outcome), news.outputName);
+    writeLogLine(logOf(state), outcomeLabel(news.outcome), news.outputName);
   }
 }
 
 void logRunFailure(void* state, RunFailure failure) {
-  writeLine(logOf(state), "Cannot install: ", runFailureLogText(failure));
+  writeLogLine(logOf(state), "Cannot install: ", runFailureLogText(failure));
 }
 
 void logTargetNotCreated(void* state, const char* target) {
-  writeLine(logOf(state), "Cannot create path: ", target);
+  writeLogLine(logOf(state), "Cannot create path: ", target);
 }
 
 void logNothing(void* /*state*/) {}
@@ -118,7 +109,7 @@ void logGroup(void* state, GroupOutcome outcome) {
   FILE* log = logOf(state);
   if (log == nullptr) return;
   fputs("Program group ", log);
-  writeLine(log, GroupName, ": ", groupText(outcome));
+  writeLogLine(log, GroupName, ": ", groupText(outcome));
 }
 
 // Two decimal digits of value (0..99) at text.
@@ -151,16 +142,16 @@ void writeStartLine(FILE* log) {
   fputs(product, log);
   fputs(" ", log);
   fputs(VersionNumber, log);
-  writeLine(log, ", command line: ", GetCommandLineA());
+  writeLogLine(log, ", command line: ", GetCommandLineA());
 }
 
 ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
   if (switches.targetDirTooLong) {
-    writeLine(log, "Cannot create path: ", "/D= or /DIR= gives more than 259 characters");
+    writeLogLine(log, "Cannot create path: ", "/D= or /DIR= gives more than 259 characters");
     return ExtractTargetNotCreated;
   }
   if (switches.targetDir[0] != 0 && !isFullPath(switches.targetDir)) {
-    writeLine(log, "Cannot create path: ", switches.targetDir, " (not a full path)");
+    writeLogLine(log, "Cannot create path: ", switches.targetDir, " (not a full path)");
     return ExtractTargetNotCreated;
   }
   char target[TargetBufferSize];
@@ -169,7 +160,7 @@ ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
   } else {
     defaultInstallDir(target);
   }
-  writeLine(log, "Target directory: ", target);
+  writeLogLine(log, "Target directory: ", target);
   const ProductReport report = {{.state = log, .entryDone = logFile, .runFailed = logRunFailure},
                                 logTargetNotCreated,
                                 logNothing,
@@ -193,7 +184,7 @@ int installUnattended(const SetupSwitches& switches) {
   writeStartLine(log);
   const ExtractResult exitCode = installLogged(log, switches);
   const char code[] = {static_cast<char>('0' + exitCode), ':', ' ', 0};
-  writeLine(log, "Exit code ", code, resultText(exitCode));
+  writeLogLine(log, "Exit code ", code, resultText(exitCode));
   closeStream(log);
   return exitCode;
 }

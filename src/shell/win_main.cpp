@@ -1,10 +1,12 @@
 // The program's entry: restricts the DLL search before anything can load a
-// DLL, keeps the instance, registers the window class "Setup", creates and
+// DLL, keeps the instance, holds its own file (the payload is read through it
+// only), registers the window class "Setup", creates and
 // shows the backdrop, and runs the message loop until the install dialog has
 // ended; the exit code is then always 0. Before that, the switches: an
 // unknown one ends the program without any window (exit code 5), /? or /HELP
 // with the usage box (0), and /S installs without any window and ends with
 // that run's exit code.
+#include "platform/platform.h"
 #include "shell/resource_ids.h"
 #include "shell/setup_shell.h"
 #include "shell/setup_switches.h"
@@ -12,6 +14,8 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   restrictDllSearch();
   appInstance = instance;
+  // Held from here on; a file that is not the started image is never read.
+  platformHoldOwnImage(instance);
   SetupSwitches switches;
   readSwitches(GetCommandLineA(), &switches);
   if (switches.unknownSwitch[0] != 0) {

@@ -163,11 +163,12 @@ TEST(Extraction, SubBlocksArePassedOverAnywhere) {
   EXPECT_EQ(treeOf(scratch.path() / "T"), "ONE.TXT\nTWO.TXT\n");
 }
 
-TEST(Extraction, PackedSizeLeadingOutsideTheFileReadsNothingAndTheWalkGoesOn) {
+TEST(Extraction, PackedSizeLeadingOutsideTheFileIsRefusedWithoutReadingIt) {
   // Without the added-size flag the walk steps over the header alone, while
   // the packed bytes are taken to end there: a packed size of 2^31 or more
   // puts their start before the file's first byte or 2 GB beyond it (found
-  // by fuzzing: the subtraction overflowed).
+  // by fuzzing: the subtraction overflowed). Such data lie outside the
+  // entry, which is refused before anything is read or written.
   for (uint32_t packedSize : {0x80000000u, 0x80004000u}) {
     ScratchDir scratch;
     Bytes image = archiveStart();
@@ -177,9 +178,9 @@ TEST(Extraction, PackedSizeLeadingOutsideTheFileReadsNothingAndTheWalkGoesOn) {
     appendEntryHeader(image, entry);
     appendEntryHeader(image, emptyEntry("AFTER.TXT"));
     const auto run = extractImage(scratch, image);
-    EXPECT_EQ(run.result, 0) << "packed size " << packedSize;
-    EXPECT_EQ(treeOf(scratch.path() / "T"), "AFTER.TXT\nHUGE.TXT\n")
-        << "packed size " << packedSize;
+    EXPECT_EQ(run.result, 3) << "packed size " << packedSize;
+    EXPECT_EQ(run.messages, "HUGE.TXT: Cannot install file.\n") << "packed size " << packedSize;
+    EXPECT_EQ(treeOf(scratch.path() / "T"), "") << "packed size " << packedSize;
   }
 }
 

@@ -31,8 +31,9 @@ void showName(void* state, const char* storedName) {
 // path in the target, a damaged one with its stored name.
 void showBox(void* state, const EntryNews& news) {
   const char* caption = news.outcome == EntryNotCreated ? news.outputName
-                        : news.outcome == EntryDamaged  ? news.storedName
-                                                        : nullptr;
+                        : news.outcome == EntryDamaged || news.outcome == EntryDataOutside
+                            ? news.storedName
+                            : nullptr;
   if (caption != nullptr) {
     *static_cast<Screen*>(state)->messages += std::string(caption) + ": Cannot install file.\n";
   }
@@ -46,8 +47,9 @@ struct LogState {
 };
 
 void logFile(void* state, const EntryNews& news) {
-  static const char* const names[] = {"good",        "damaged", "kept",          "refused",
-                                      "not-created", "skipped", "made-directory"};
+  static const char* const names[] = {"good",    "damaged",        "kept",
+                                      "refused", "not-created",    "skipped",
+                                      "made-directory", "data-outside"};
   if (news.outcome == EntrySkipped) return;
   auto* log = static_cast<LogState*>(state);
   std::string name = news.outputName;
@@ -94,8 +96,7 @@ ExtractionRun extractImage(const ScratchDir& scratch, const tvpack::Bytes& image
     run.result = installShowing(archivePath, targetBuffer, &run.progress, &run.messages);
   }
   fflush(stdout);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr(),
-            "")
+  EXPECT_EQ(::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr(), "")
       << "printed by the installation itself";
   run.targetAfter = targetBuffer;
   return run;

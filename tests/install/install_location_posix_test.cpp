@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -99,9 +100,10 @@ TEST_F(InstallLocation, RecordWithoutNulIsEndedAfterItsBytes) {
   EXPECT_EQ(proposal(), "F:\\GAMES");
 }
 
-// A target is recorded only once it exists: made with its parents when
-// missing, taken as it is when something of that name is there already.
-TEST_F(InstallLocation, TargetIsCreatedWhenMissingAndRecordedOnlyWhenItExists) {
+// A target is recorded only once it exists as a directory: made with its
+// parents when missing, taken as it is when a directory of that name is there
+// already, refused when a file stands there.
+TEST_F(InstallLocation, TargetIsCreatedWhenMissingAndRecordedOnlyWhenItIsADirectory) {
   tvtest::writeFile(scratch.path() / "FILE", "a file, not a directory");
   const struct {
     const char* target;
@@ -109,13 +111,13 @@ TEST_F(InstallLocation, TargetIsCreatedWhenMissingAndRecordedOnlyWhenItExists) {
   } cases[] = {
       {"NEW\\DEEP\\Tarnivole", true},
       {"NEW\\DEEP\\Tarnivole", true},  // now existing
-      {"FILE", true},
+      {"FILE", false},
       {"FILE\\Tarnivole", false},
   };
   for (const auto& c : cases) {
     fs::remove(recordFile());
-    const std::string target = scratch.internal(c.target);
-    EXPECT_EQ(createAndRecordInstallDir(target.c_str()), c.created) << c.target;
+    std::string target = scratch.internal(c.target);
+    EXPECT_EQ(createAndRecordInstallDir(target.data()), c.created) << c.target;
     EXPECT_EQ(fs::exists(recordFile()), c.created) << c.target;
     if (c.created) {
       EXPECT_EQ(proposal(), target) << c.target;
@@ -123,6 +125,53 @@ TEST_F(InstallLocation, TargetIsCreatedWhenMissingAndRecordedOnlyWhenItExists) {
   }
   EXPECT_TRUE(fs::is_directory(scratch.path() / "NEW" / "DEEP" / "Tarnivole"));
   EXPECT_TRUE(fs::is_regular_file(scratch.path() / "FILE"));
+}
+
+// Targets no file could be installed into as they are named are refused
+// before anything is made or recorded (the setup program's result 4).
+TEST_F(InstallLocation, TargetsThatCannotHoldFilesAreRefusedBeforeAnythingIsRecorded) {
+  const std::string base = scratch.internal() + "\\";
+  // The scratch path, its backslash and a last component that make 259
+  // characters in all: no one-character name fits below it.
+  const std::string full = base + std::string(259 - base.size(), 'L');
+  const std::string roomForOne = base + std::string(257 - base.size(), 'L');
+  const struct {
+    std::string target;
+    bool created;
+  } cases[] = {
+      {base + "CON", false},
+      {base + "nul.txt", false},
+      {base + "sub\\com1\\x", false},
+      {base + "LPT\xB9", false},
+      {base + "dots.", false},
+      {base + "blank ", false},
+      {full, false},
+      {roomForOne, true},
+      {base + "v2.21\\fine", true},
+  };
+  for (const auto& c : cases) {
+    fs::remove(recordFile());
+    std::string target = c.target;
+    EXPECT_EQ(createAndRecordInstallDir(target.data()), c.created) << c.target;
+    EXPECT_EQ(fs::exists(recordFile()), c.created) << c.target;
+  }
+  EXPECT_FALSE(fs::exists(scratch.path() / "CON"));
+  EXPECT_FALSE(fs::exists(scratch.path() / "nul.txt"));
+  EXPECT_FALSE(fs::exists(scratch.path() / "sub" / "com1"));
+}
+
+// A bare drive is installed into at its root, and so recorded.
+TEST_F(InstallLocation, BareDriveIsSettledAtItsRoot) {
+  const struct {
+    const char* given;
+    const char* settled;
+  } cases[] = {{"C:", "C:\\"}, {"d:", "d:\\"}, {"C:\\", "C:\\"}, {"C:X", "C:X"}, {"CD", "CD"}};
+  for (const auto& c : cases) {
+    char buffer[262] = {};
+    std::strcpy(buffer, c.given);
+    settleInstallDir(buffer);
+    EXPECT_STREQ(buffer, c.settled) << c.given;
+  }
 }
 
 }  // namespace

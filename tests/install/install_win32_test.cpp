@@ -177,4 +177,43 @@ TEST_F(RegistryRecord, EmptyOrOversizedRecordGivesTheComputedProposal) {
   EXPECT_EQ(proposal(), computed);
 }
 
+// Hard links planted in the target (Wine makes them as the host's hard
+// links): the outside file keeps its read-only bit, its other attributes and
+// its time whatever entry stands at the linked name; a read-only shared file
+// at an output name stays and the entry is refused.
+TEST(Win32Installed, HardLinkedFileIsNeverChangedThroughItsName) {
+  const struct {
+    const char* name;
+    uint8_t versionNeeded;
+    int result;
+  } cases[] = {{"FILE.TXT", 20, 1}, {"TARNZIP.SET", 20, 0}, {"OLD.DAT", 29, 1}};
+  for (const auto& c : cases) {
+    ScratchDir scratch;
+    const std::string outside = scratch.internal("OUTSIDE.TXT");
+    tvtest::writeFile(scratch.path() / "OUTSIDE.TXT", "outside's bytes");
+    fs::create_directories(scratch.path() / "T");
+    const std::string linked = scratch.internal("T\\") + c.name;
+    ASSERT_TRUE(CreateHardLinkA(linked.c_str(), outside.c_str(), nullptr)) << c.name;
+    const DWORD attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    ASSERT_TRUE(SetFileAttributesA(outside.c_str(), attributes));
+    WIN32_FILE_ATTRIBUTE_DATA before;
+    ASSERT_TRUE(GetFileAttributesExA(outside.c_str(), GetFileExInfoStandard, &before));
+
+    auto image = archiveStart();
+    auto entry = emptyEntry(c.name, 0x20);
+    entry.versionNeeded = c.versionNeeded;
+    appendEntryHeader(image, entry);
+    const auto run = extractImage(scratch, image);
+
+    EXPECT_EQ(run.result, c.result) << c.name;
+    WIN32_FILE_ATTRIBUTE_DATA after;
+    ASSERT_TRUE(GetFileAttributesExA(outside.c_str(), GetFileExInfoStandard, &after));
+    EXPECT_EQ(after.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+              attributes)
+        << c.name;
+    EXPECT_EQ(CompareFileTime(&after.ftLastWriteTime, &before.ftLastWriteTime), 0) << c.name;
+    SetFileAttributesA(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
 }  // namespace

@@ -515,6 +515,8 @@ TEST(StoredName, JoinsWithBackslashesAndRefusesWhatCannotBeStored) {
       {"what?", ""},
       {"NUL", ""},
       {"dir/com1.txt", ""},
+      {"COM\xB9", ""},
+      {"dir/lpt\xB3.log", ""},
       {"con .txt", ""},
       {"trailing./x", ""},
       {"COM\xB9", ""},  // COM¹: Windows opens it as a device too

@@ -71,4 +71,20 @@ done
 
 expect_usage_status "$native" list "" "--json" "--bogus FILE" "A B"
 
+# Memory stays bounded whatever the number of entries: 300,000 7-byte entry
+# headers (2 MB) are listed and checked within 24 MB of address space, where
+# keeping every entry took over 100 MB.
+dense=$work/dense.rar
+perl -e 'print "Rar!\x1a\x07\x00", pack("vCvvvV", 0, 0x73, 0, 13, 0, 0);
+  print pack("vCvv", 0, 0x74, 0, 7) x 300000; print "\0" x 32' >"$dense"
+for command in "list --json" "list" "test -q" "extract -q"; do
+  rc=0
+  # shellcheck disable=SC2086
+  (ulimit -v 24576 && "$native" $command "$dense" $([ "$command" = "extract -q" ] && echo "$work/dense-out") \
+    >/dev/null 2>"$work/dense.err") || rc=$?
+  grep -q -i "memory\|bad_alloc" "$work/dense.err" && fail "$command on 300,000 entries ran out of 24 MB"
+  [ "$rc" -lt 128 ] || fail "$command on 300,000 entries: killed by signal $((rc - 128))"
+  case "$command" in list*) [ "$rc" = 0 ] || fail "$command on 300,000 entries: status $rc" ;; esac
+done
+
 finish_stage 10-tvsfx-list "native, sanitizer and Windows listings agree on ${#fixtures[@]} fixtures"

@@ -130,3 +130,30 @@ TEST(Listing, OpenFailsWithOneLineForAMissingFileOrNoArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+// What list writes while it walks, for both renderings.
+TEST(Listing, WrittenWhileWalkingIsTheWholeListingsRendering) {
+  ArchiveFile file(mixedSetup());
+  OpenedArchive archive;
+  std::string error;
+  ASSERT_TRUE(archive.open(file.path().c_str(), error)) << error;
+  const Listing listing = readListing(archive.rewound());
+  const struct {
+    void (*write)(ArchiveReader&, FILE*);
+    std::string expected;
+  } cases[] = {{writeListingText, formatListingText(listing)},
+               {writeListingJson, formatListingJson(listing)}};
+  for (const auto& c : cases) {
+    std::FILE* out = std::tmpfile();
+    c.write(archive.rewound(), out);
+    std::string written(static_cast<size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    ASSERT_EQ(std::fread(written.data(), 1, written.size(), out), written.size());
+    std::fclose(out);
+    EXPECT_EQ(written, c.expected);
+  }
+}
+
+}  // namespace

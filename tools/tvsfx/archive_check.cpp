@@ -47,9 +47,9 @@ void verifyHeader(CheckRun& run, const ArchiveReader& reader, int32_t position, 
   }
   const BadHeader bad = {entryName, sums.blockType, position, sums.stored, sums.computed};
   countFailure(run, run.firstBadHeader,
-              (entryName.empty() ? "block at offset " + std::to_string(position)
-                                 : printableName(entryName)) +
-                  ": header does not match its checksum");
+               (entryName.empty() ? "block at offset " + std::to_string(position)
+                                  : printableName(entryName)) +
+                   ": header does not match its checksum");
   run.report->badHeader(bad);
 }
 
@@ -87,6 +87,9 @@ void endEntry(void* state, const ArchiveReader& reader, FILE* /*output*/, EntryO
   if (outcome != EntrySkipped) run.check->bytes += header.uncompressedSize;
   if (outcome == EntryRefused) {
     countFailure(run, run.firstFailure, refusedEntryText(run.lastEntry, header.versionNeeded));
+  }
+  if (outcome == EntryDataOutside) {
+    countFailure(run, run.firstFailure, printableName(run.lastEntry) + ": " + DataOutsideText);
   }
   if (outcome == EntryDamaged) {
     countFailure(run, run.firstFailure,

@@ -59,6 +59,9 @@ void tellEntry(void* state, const EntryNews& news) {
     case EntryDamaged:
       fail(run, "cannot install " + path + ": data does not match its checksum (file removed)");
       break;
+    case EntryDataOutside:
+      fail(run, "cannot install " + path + ": " + DataOutsideText);
+      break;
     case EntryRefused:
       fail(run, refusedEntryText(news.storedName, news.versionNeeded));
       break;

@@ -87,7 +87,6 @@ int runExtractCommand(int argc, char** argv) {
     reportFailure(ExtractSpec, error);
     return ExtractNoArchive;
   }
-  const uint64_t total = bytesToUnpack(readListing(archive.reader()));
   std::string reason;
   if (!ensureDirectory(target, reason)) {
     reportFailure(ExtractSpec, "cannot create directory " + shownTarget + ": " + reason);
@@ -95,7 +94,8 @@ int runExtractCommand(int argc, char** argv) {
   }
 
   const bool quiet = line.has("quiet");
-  ProgressBar bar(total, !quiet);
+  ProgressBar bar(0, !quiet);
+  if (bar.shown()) bar.setTotal(bytesToUnpack(archive.reader()));
   const ConsoleInstall install =
       installFromConsole(archive, archivePath.c_str(), target.c_str(), bar, quiet);
   bar.clear();

@@ -27,3 +27,5 @@ std::string refusedEntryText(const std::string& name, uint8_t versionNeeded) {
          " (versions " + std::to_string(LowestUnpackVersion) + " to " +
          std::to_string(HighestUnpackVersion) + " are unpacked)";
 }
+
+const char* const DataOutsideText = "its packed data reach outside its entry";

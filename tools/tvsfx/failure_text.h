@@ -15,3 +15,7 @@ std::string runFailureLine(RunFailure failure, const std::string& archivePath,
 
 // An entry that needs an unpack version this system does not decode.
 std::string refusedEntryText(const std::string& name, uint8_t versionNeeded);
+
+// An entry whose packed size reaches outside the bytes between its header and
+// the next block: it is not decoded.
+extern const char* const DataOutsideText;

@@ -41,9 +41,10 @@ int runListCommand(int argc, char** argv) {
     reportFailure(ListSpec, error);
     return ExtractNoArchive;
   }
-  const Listing listing = readListing(archive.reader());
-  const std::string text =
-      line.has("json") ? formatListingJson(listing) : formatListingText(listing);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (line.has("json")) {
+    writeListingJson(archive.reader(), stdout);
+  } else {
+    writeListingText(archive.reader(), stdout);
+  }
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "archive/entry_cursor.h"
 #include "base/dos_time.h"
@@ -149,90 +150,164 @@ std::string jsonUtf8String(const std::string& utf8) {
   return text + "\"";
 }
 
+// ---- the pieces of both renderings ----
+
+constexpr size_t NarrowestName = 4;
+
+Listing listingHeadOf(const ArchiveReader& reader) {
+  return {reader.archiveKind,
+          reader.archiveVariant,
+          reader.markerPosition,
+          reader.archiveHeader.blockFlags,
+          {}};
+}
+
+ListedEntry listedEntryOf(const ArchiveReader& reader) {
+  return {reader.entryHeader, reader.blockPosition, reader.fileName};
+}
+
+// The text table's sizes: the names' column, and the totals of its last line.
+struct TextTotals {
+  size_t nameWidth = NarrowestName;
+  size_t entries = 0;
+  uint64_t unpacked = 0;
+  uint64_t packed = 0;
+};
+
+void addToTotals(TextTotals& totals, const ListedEntry& entry) {
+  totals.nameWidth = std::max(totals.nameWidth, shownWidth(printableName(entry.name)));
+  ++totals.entries;
+  totals.unpacked += entry.header.uncompressedSize;
+  totals.packed += entry.header.compressedSize;
+}
+
+std::string entriesText(const TextTotals& totals) {
+  return countText(totals.entries, "entry", "entries");
+}
+
+// The name, padded to the names' column (which the totals' label fits too).
+std::string padded(const std::string& name, const TextTotals& totals) {
+  const size_t width = std::max(totals.nameWidth, shownWidth(entriesText(totals)));
+  return name + std::string(width - shownWidth(name), ' ');
+}
+
+// The kind line, then the columns' names.
+std::string textHead(const Listing& head, const TextTotals& totals) {
+  char row[160];
+  std::snprintf(row, sizeof row, "  %10s  %10s  %5s  %-19s  %-6s  %-8s  %s\n", "Unpacked", "Packed",
+                "Ratio", "Modified", "Attr", "CRC-32", "Kind");
+  return std::string(kindName(head.kind)) + " archive, " + variantName(head.variant) +
+         " variant, marker at offset " + std::to_string(head.markerOffset) + "\n" +
+         padded("Name", totals) + row;
+}
+
+std::string textRow(const ListedEntry& entry, const TextTotals& totals) {
+  const EntryHeader& h = entry.header;
+  char row[160];
+  std::snprintf(row, sizeof row, "  %10u  %10u  %5s  %s  %s  %08X  %s\n", h.uncompressedSize,
+                h.compressedSize, ratioText(h.compressedSize, h.uncompressedSize).c_str(),
+                timeText(h.dosDateTime).c_str(), attributeText(h.attributes).c_str(),
+                h.dataChecksum, natureText(h).c_str());
+  return padded(printableName(entry.name), totals) + row;
+}
+
+std::string textTotals(const TextTotals& totals) {
+  char row[96];
+  std::snprintf(row, sizeof row, "  %10llu  %10llu  %5s\n",
+                static_cast<unsigned long long>(totals.unpacked),
+                static_cast<unsigned long long>(totals.packed),
+                ratioText(totals.packed, totals.unpacked).c_str());
+  return padded(entriesText(totals), totals) + row;
+}
+
+std::string jsonHead(const Listing& head) {
+  return "{\"kind\": \"" + std::string(kindName(head.kind)) + "\", \"variant\": \"" +
+         variantName(head.variant) + "\", \"markerOffset\": " + std::to_string(head.markerOffset) +
+         ", \"archiveFlags\": " + std::to_string(head.archiveFlags) + ", \"entries\": [";
+}
+
+// An entry's object, after the separator that its place in the list needs.
+std::string jsonEntry(const ListedEntry& entry, bool first) {
+  const EntryHeader& h = entry.header;
+  char checksum[9];
+  std::snprintf(checksum, sizeof checksum, "%08X", h.dataChecksum);
+  std::string text = first ? "\n  " : ",\n  ";
+  text += "{\"name\": " + jsonString(entry.name) +
+          ", \"packedSize\": " + std::to_string(h.compressedSize) +
+          ", \"unpackedSize\": " + std::to_string(h.uncompressedSize) +
+          ", \"hostSystem\": " + std::to_string(h.hostSystem) +
+          ", \"dataChecksum\": " + std::to_string(h.dataChecksum) +
+          ", \"dosDateTime\": " + std::to_string(h.dosDateTime) +
+          ", \"versionNeeded\": " + std::to_string(h.versionNeeded) +
+          ", \"packingMethod\": " + std::to_string(h.packingMethod) +
+          ", \"attributes\": " + std::to_string(h.attributes) +
+          ", \"blockFlags\": " + std::to_string(h.blockFlags) +
+          ", \"blockPosition\": " + std::to_string(entry.blockPosition) +
+          ", \"nameUtf8\": " + jsonUtf8String(storedNameUtf8(entry.name)) +
+          ", \"nameBytes\": \"" + hexText(entry.name) + "\", \"time\": \"" +
+          isoTimeText(h.dosDateTime) + "\", \"checksum\": \"" + checksum + "\"}";
+  return text;
+}
+
+std::string jsonTail(bool empty) {
+  return empty ? "]}\n" : "\n]}\n";
+}
+
+void put(FILE* out, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+}
+
 }  // namespace
 
 Listing readListing(ArchiveReader& reader) {
-  Listing listing{reader.archiveKind, reader.archiveVariant, reader.markerPosition,
-                  reader.archiveHeader.blockFlags, {}};
-  while (nextEntry(&reader)) {
-    listing.entries.push_back({reader.entryHeader, reader.blockPosition, reader.fileName});
-  }
+  Listing listing = listingHeadOf(reader);
+  while (nextEntry(&reader)) listing.entries.push_back(listedEntryOf(reader));
   return listing;
 }
 
-uint64_t bytesToUnpack(const Listing& listing) {
+uint64_t bytesToUnpack(ArchiveReader& reader) {
   uint64_t total = 0;
-  for (const ListedEntry& entry : listing.entries) {
-    if ((entry.header.attributes & (AttributeDirectory | AttributeVolumeLabel)) == 0) {
-      total += entry.header.uncompressedSize;
+  while (nextEntry(&reader)) {
+    if ((reader.entryHeader.attributes & (AttributeDirectory | AttributeVolumeLabel)) == 0) {
+      total += reader.entryHeader.uncompressedSize;
     }
   }
   return total;
 }
 
 std::string formatListingText(const Listing& listing) {
-  std::string text = std::string(kindName(listing.kind)) + " archive, " +
-                     variantName(listing.variant) + " variant, marker at offset " +
-                     std::to_string(listing.markerOffset) + "\n";
-  std::vector<std::string> names;
-  const std::string entriesText = countText(listing.entries.size(), "entry", "entries");
-  size_t nameWidth = std::max<size_t>(4, shownWidth(entriesText));
-  for (const ListedEntry& entry : listing.entries) {
-    names.push_back(printableName(entry.name));
-    nameWidth = std::max(nameWidth, shownWidth(names.back()));
-  }
-  const auto padded = [&](const std::string& name) {
-    return name + std::string(nameWidth - shownWidth(name), ' ');
-  };
-  char row[160];
-  std::snprintf(row, sizeof row, "  %10s  %10s  %5s  %-19s  %-6s  %-8s  %s\n", "Unpacked", "Packed",
-                "Ratio", "Modified", "Attr", "CRC-32", "Kind");
-  text += padded("Name") + row;
-  uint64_t unpacked = 0, packed = 0;
-  for (size_t i = 0; i < listing.entries.size(); ++i) {
-    const EntryHeader& h = listing.entries[i].header;
-    std::snprintf(row, sizeof row, "  %10u  %10u  %5s  %s  %s  %08X  %s\n", h.uncompressedSize,
-                  h.compressedSize, ratioText(h.compressedSize, h.uncompressedSize).c_str(),
-                  timeText(h.dosDateTime).c_str(), attributeText(h.attributes).c_str(),
-                  h.dataChecksum, natureText(h).c_str());
-    text += padded(names[i]) + row;
-    unpacked += h.uncompressedSize;
-    packed += h.compressedSize;
-  }
-  std::snprintf(row, sizeof row, "  %10llu  %10llu  %5s\n",
-                static_cast<unsigned long long>(unpacked), static_cast<unsigned long long>(packed),
-                ratioText(packed, unpacked).c_str());
-  return text + padded(entriesText) + row;
+  TextTotals totals;
+  for (const ListedEntry& entry : listing.entries) addToTotals(totals, entry);
+  std::string text = textHead(listing, totals);
+  for (const ListedEntry& entry : listing.entries) text += textRow(entry, totals);
+  return text + textTotals(totals);
 }
 
 std::string formatListingJson(const Listing& listing) {
-  std::string text = "{\"kind\": \"" + std::string(kindName(listing.kind)) + "\", \"variant\": \"" +
-                     variantName(listing.variant) +
-                     "\", \"markerOffset\": " + std::to_string(listing.markerOffset) +
-                     ", \"archiveFlags\": " + std::to_string(listing.archiveFlags) +
-                     ", \"entries\": [";
-  const char* separator = "\n  ";
+  std::string text = jsonHead(listing);
+  bool first = true;
   for (const ListedEntry& entry : listing.entries) {
-    const EntryHeader& h = entry.header;
-    text += separator;
-    separator = ",\n  ";
-    char checksum[9];
-    std::snprintf(checksum, sizeof checksum, "%08X", h.dataChecksum);
-    text += "{\"name\": " + jsonString(entry.name) +
-            ", \"packedSize\": " + std::to_string(h.compressedSize) +
-            ", \"unpackedSize\": " + std::to_string(h.uncompressedSize) +
-            ", \"hostSystem\": " + std::to_string(h.hostSystem) +
-            ", \"dataChecksum\": " + std::to_string(h.dataChecksum) +
-            ", \"dosDateTime\": " + std::to_string(h.dosDateTime) +
-            ", \"versionNeeded\": " + std::to_string(h.versionNeeded) +
-            ", \"packingMethod\": " + std::to_string(h.packingMethod) +
-            ", \"attributes\": " + std::to_string(h.attributes) +
-            ", \"blockFlags\": " + std::to_string(h.blockFlags) +
-            ", \"blockPosition\": " + std::to_string(entry.blockPosition) +
-            ", \"nameUtf8\": " + jsonUtf8String(storedNameUtf8(entry.name)) +
-            ", \"nameBytes\": \"" + hexText(entry.name) + "\", \"time\": \"" +
-            isoTimeText(h.dosDateTime) + "\", \"checksum\": \"" + checksum + "\"}";
+    text += jsonEntry(entry, first);
+    first = false;
   }
-  if (!listing.entries.empty()) text += "\n";
-  return text + "]}\n";
+  return text + jsonTail(first);
+}
+
+void writeListingText(ArchiveReader& reader, FILE* out) {
+  TextTotals totals;
+  while (nextEntry(&reader)) addToTotals(totals, listedEntryOf(reader));
+  rewindEntries(&reader);
+  put(out, textHead(listingHeadOf(reader), totals));
+  while (nextEntry(&reader)) put(out, textRow(listedEntryOf(reader), totals));
+  put(out, textTotals(totals));
+}
+
+void writeListingJson(ArchiveReader& reader, FILE* out) {
+  put(out, jsonHead(listingHeadOf(reader)));
+  bool first = true;
+  while (nextEntry(&reader)) {
+    put(out, jsonEntry(listedEntryOf(reader), first));
+    first = false;
+  }
+  put(out, jsonTail(first));
 }

@@ -26,6 +26,8 @@ class ProgressBar {
 
   // The total when it becomes known only once the work has begun.
   void setTotal(uint64_t total) { total_ = total; }
+  // Whether the bar is drawn at all: a total is worth computing only then.
+  bool shown() const { return shown_; }
   // Bytes done so far (of the total); redraws when the last drawing is old
   // enough, or at once when done reaches the total.
   void update(uint64_t done, Clock::time_point now = Clock::now());

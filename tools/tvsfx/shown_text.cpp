@@ -7,6 +7,8 @@
 
 #include "codepage/utf8.h"
 
+#include "archive/entry_name.h"
+
 namespace {
 
 const tvcodepage::CodePage* shownCodePage = nullptr;
@@ -16,15 +18,17 @@ const tvcodepage::CodePage& codePage() {
   return *shownCodePage;
 }
 
+// A character a terminal takes as a control: those of the control bytes
+// (C0, DEL, C1), as code points.
 bool controlsTerminal(char32_t character) {
-  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+  return character < 0x100 && isControlByte(static_cast<uint8_t>(character));
 }
 
 // Bytes as they stand, each control byte as '?'.
 [[maybe_unused]] std::string printableBytes(const std::string& bytes) {
   std::string text = bytes;
   for (char& c : text) {
-    if (controlsTerminal(static_cast<uint8_t>(c))) c = '?';
+    if (isControlByte(static_cast<uint8_t>(c))) c = '?';
   }
   return text;
 }

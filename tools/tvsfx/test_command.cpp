@@ -48,6 +48,8 @@ std::string entryLine(const CheckedEntry& entry) {
     case EntrySkipped:
       return "--  " + name +
              (entry.directory ? " (directory, skipped)" : " (volume label, skipped)");
+    case EntryDataOutside:
+      return "BAD " + name + " (packed data outside the entry)";
     default:  // damaged: a check keeps no file and always has its output
       return "BAD " + name;
   }
@@ -80,7 +82,8 @@ int runTestCommand(int argc, char** argv) {
   // by the check's own run below, which reports it as the installation would.
   OpenedArchive archive;
   const bool opened = archive.open(path.c_str(), error);
-  ProgressBar bar(opened ? bytesToUnpack(readListing(archive.reader())) : 0, !quiet);
+  ProgressBar bar(0, !quiet);
+  if (opened && bar.shown()) bar.setTotal(bytesToUnpack(archive.reader()));
   uint64_t done = 0;
   const CheckReport report = {
       [&](const CheckedEntry& entry) {

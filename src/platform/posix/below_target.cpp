@@ -9,7 +9,9 @@
 // and reaches each file twice), as long as it still exists.
 //
 // Attributes: only the read-only bit has a counterpart (no write permission
-// for anyone); the other bits are dropped.
+// for anyone); the other bits are dropped. A file with more than one link
+// gets neither (shared_file_rule.h); it is replaced by a new file, as every
+// file is: its name is removed first, which needs no change to the file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +21,10 @@
 #include <ctime>
 
 #include "base/dos_attributes.h"
+#include "platform/failure_note.h"
 #include "platform/platform.h"
 #include "platform/posix/native_path.h"
+#include "platform/shared_file_rule.h"
 
 namespace {
 
@@ -58,11 +62,28 @@ struct ReachedDirectory {
 
 ReachedDirectory lastReached;
 
+// True when every directory of path between the target (its first below
+// characters) and its end is a real directory, no link: looked at one
+// component at a time, so no link in the middle is followed either.
+bool noLinkBelow(char* path, size_t below) {
+  const size_t length = strlen(path);
+  for (size_t end = below + 1; end < length; ++end) {
+    if (path[end] != '/') continue;
+    path[end] = '\0';
+    struct stat status;
+    const bool real =
+        fstatat(AT_FDCWD, path, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+    path[end] = '/';
+    if (!real) return false;
+  }
+  return true;
+}
+
 // The last walk's directory, when the walk to path (length characters of it)
 // would reach it again: the same path, and the very directory still standing
 // there (not removed, nor moved away with something else put in its place;
-// below the target a link is not followed, so one standing there never
-// matches).
+// below the target no link is followed, neither at the end nor in the
+// middle, so a path that leads through one never matches).
 int reachedBefore(const char* path, size_t length, size_t below) {
   if (lastReached.descriptor < 0 || lastReached.below != below ||
       strncmp(lastReached.path, path, length) != 0 || lastReached.path[length] != '\0') {
@@ -70,7 +91,7 @@ int reachedBefore(const char* path, size_t length, size_t below) {
   }
   struct stat kept, standing;
   const int follow = length == below ? 0 : AT_SYMLINK_NOFOLLOW;
-  if (fstat(lastReached.descriptor, &kept) != 0 ||
+  if (!noLinkBelow(lastReached.path, below) || fstat(lastReached.descriptor, &kept) != 0 ||
       fstatat(AT_FDCWD, lastReached.path, &standing, follow) != 0 ||
       kept.st_dev != standing.st_dev || kept.st_ino != standing.st_ino) {
     return -1;
@@ -84,6 +105,21 @@ void keepReached(int directory, const char* path, size_t length, size_t below) {
   lastReached.below = below;
   memcpy(lastReached.path, path, length);
   lastReached.path[length] = '\0';
+}
+
+// Why the component in directory could not be opened as a directory below
+// the target: a link or something else standing there is the walk's own
+// refusal, anything else the system's.
+void noteWhyNotReached(int directory, const char* component) {
+  const int error = errno;
+  struct stat status;
+  if ((error == ELOOP || error == ENOTDIR) &&
+      fstatat(directory, component, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    noteRefusal(S_ISLNK(status.st_mode) ? RefusedLinkOnTheWay : RefusedFileOnTheWay);
+    return;
+  }
+  errno = error;
+  noteFailure();
 }
 
 // Walks from the target to the directory that holds the name. With
@@ -102,6 +138,7 @@ void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissi
   if (walk.directory >= 0) return;
 
   int directory = openTarget(walk.native, below);
+  if (directory < 0) noteFailure();
   char* component = text + below;
   for (char* slash; directory >= 0 && (slash = strchr(component, '/')) != nullptr;
        component = slash + 1) {
@@ -111,6 +148,7 @@ void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissi
       mkdirat(directory, component, 0777);
       next = openat(directory, component, BelowDirectoryFlags);  // whatever stands there now
     }
+    if (next < 0) noteWhyNotReached(directory, component);
     close(directory);
     directory = next;
     *slash = '/';
@@ -207,10 +245,18 @@ FILE* platformCreateFileAnew(char* path, size_t below) {
   // attempt found something.
   constexpr int CreateFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int file = openat(walk.directory, walk.name, CreateFlags, 0666);
-  if (file < 0 && errno == EEXIST && removeName(walk)) {
-    file = openat(walk.directory, walk.name, CreateFlags, 0666);
+  if (file < 0 && errno == EEXIST) {
+    struct stat status;
+    if (statusOfName(walk, &status) && S_ISDIR(status.st_mode)) {
+      noteRefusal(RefusedDirectoryAtName);
+      return nullptr;
+    }
+    if (removeName(walk)) file = openat(walk.directory, walk.name, CreateFlags, 0666);
   }
-  if (file < 0) return nullptr;
+  if (file < 0) {
+    noteFailure();
+    return nullptr;
+  }
   FILE* stream = fdopen(file, "w+b");
   if (stream == nullptr) close(file);
   return stream;
@@ -230,8 +276,8 @@ void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t 
   NameBelow walk;
   walkBelow(walk, path, below, false);
   struct stat status;
-  if (statusOfName(walk, &status)) {
-    setWriteTime(walk, status, dosDateTime);  // time first, as a read-only file keeps its time
-    setAttributes(walk, status, attributes);
-  }
+  if (!statusOfName(walk, &status)) return;
+  if (!S_ISDIR(status.st_mode) && !maySetMetadataOfFile(status.st_nlink)) return;
+  setWriteTime(walk, status, dosDateTime);  // time first, as a read-only file keeps its time
+  setAttributes(walk, status, attributes);
 }

@@ -1,4 +1,5 @@
-// The reason of the last failed operation: errno as the failing call left it.
+// The reason of the last failed operation: errno as the failing call left it,
+// or the backend's own refusal.
 #include <cerrno>
 #include <cstring>
 
@@ -8,13 +9,19 @@
 namespace {
 
 int lastFailure = 0;
+const char* lastRefusal = nullptr;  // the backend's own refusal; null: lastFailure tells
 
 }  // namespace
 
 void noteFailure() {
   lastFailure = errno;
+  lastRefusal = nullptr;
+}
+
+void noteRefusal(BelowRefusal refusal) {
+  lastRefusal = belowRefusalText(refusal);
 }
 
 const char* platformFailureReason() {
-  return strerror(lastFailure);
+  return lastRefusal != nullptr ? lastRefusal : strerror(lastFailure);
 }

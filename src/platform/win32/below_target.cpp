@@ -32,7 +32,9 @@
 
 #include <cstring>
 
+#include "platform/failure_note.h"
 #include "platform/platform.h"
+#include "platform/shared_file_rule.h"
 #include "platform/win32/kernel_call.h"
 #include "platform/win32/link_verdict.h"
 #include "platform/win32/system_rules.h"
@@ -93,6 +95,17 @@ bool samePath(const wchar_t* one, const wchar_t* other) {
 
 // ---- directories between the target and the name ----
 
+// Why a directory on the way is not a real one: a link or a file is the
+// walk's own refusal, a name that cannot be read the system's.
+void noteWhyNotReached(DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    noteFailure();
+  } else {
+    noteRefusal((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? RefusedLinkOnTheWay
+                                                                 : RefusedFileOnTheWay);
+  }
+}
+
 // True when each directory between the target and the name is a real
 // directory; with createMissing a missing one is made first, parents first.
 bool reachName(const char* path, size_t below, bool createMissing) {
@@ -108,14 +121,25 @@ bool reachName(const char* path, size_t below, bool createMissing) {
         CreateDirectoryA(directory, nullptr)) {
       attributes = GetFileAttributesA(directory);
     }
-    if (!isRealDirectory(directory, attributes)) return false;
+    if (!isRealDirectory(directory, attributes)) {
+      noteWhyNotReached(attributes);
+      return false;
+    }
   }
   return true;
 }
 
 // ---- what stands at the name ----
 
-enum Standing { StandsNothing, StandsFile, StandsDirectory, StandsLink, StandsOutOfReach };
+// StandsSharedFile: a file with more than one link (shared_file_rule.h).
+enum Standing {
+  StandsNothing,
+  StandsFile,
+  StandsSharedFile,
+  StandsDirectory,
+  StandsLink,
+  StandsOutOfReach
+};
 
 bool finalPathOf(FinalPathCall finalPath, HANDLE handle, wchar_t* buffer) {
   const DWORD length = finalPath(handle, buffer, FinalPathSize, VOLUME_NAME_NT);
@@ -180,22 +204,45 @@ bool isTheNameItself(HANDLE handle, const char* path, size_t below) {
   return handleIsTheNameItself(evidence);
 }
 
+// The number of names the file has; a count that cannot be read counts as
+// many, so nothing is set through it.
+uint32_t linkCountOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information)) return UINT32_MAX;
+  return information.nNumberOfLinks;
+}
+
+// Systems without links (the 95 family, NT 4.0) give every file one name.
+uint32_t linkCountAt(const char* path) {
+  const SystemRules rules = runningSystemRules();
+  if (!rules.identifiesLinks) return 1;
+  HANDLE file = CreateFileA(path, 0, rules.identifyShare, nullptr, OPEN_EXISTING,
+                            rules.identifyFlags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return UINT32_MAX;
+  const uint32_t links = linkCountOf(file);
+  CloseHandle(file);
+  return links;
+}
+
 // Where the system has no links, the attributes tell what stands at the name.
 Standing standingAt(const char* path, size_t below) {
   if (!reachName(path, below, false)) return StandsOutOfReach;
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return StandsNothing;
   const SystemRules rules = runningSystemRules();
+  uint32_t links = 1;
   if (rules.identifiesLinks) {
     // No access asked for: the handle only answers what it is open on.
     HANDLE entry = CreateFileA(path, 0, rules.identifyShare, nullptr, OPEN_EXISTING,
                                rules.identifyFlags, nullptr);
     if (entry == INVALID_HANDLE_VALUE) return StandsLink;  // nothing to tell it is not one
     const bool itself = isTheNameItself(entry, path, below);
+    links = linkCountOf(entry);
     CloseHandle(entry);
     if (!itself) return StandsLink;
   }
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? StandsDirectory : StandsFile;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return StandsDirectory;
+  return maySetMetadataOfFile(links) ? StandsFile : StandsSharedFile;
 }
 
 // ---- removing ----
@@ -283,6 +330,10 @@ bool platformRemoveBelow(char* path, size_t below) {
       return removeLink(path);
     case StandsFile:
       return removePlainFile(path);
+    case StandsSharedFile: {
+      const bool readOnly = (GetFileAttributesA(path) & FILE_ATTRIBUTE_READONLY) != 0;
+      return mayClearReadOnlyToRemove(linkCountAt(path), readOnly) && removePlainFile(path);
+    }
     default:
       return false;
   }
@@ -293,7 +344,16 @@ FILE* platformCreateFileAnew(char* path, size_t below) {
   platformRemoveBelow(path, below);
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (standingAt(path, below) == StandsDirectory) {
+      noteRefusal(RefusedDirectoryAtName);
+    } else {
+      SetLastError(error);
+      noteFailure();
+    }
+    return nullptr;
+  }
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
   if (descriptor < 0) {
     CloseHandle(file);

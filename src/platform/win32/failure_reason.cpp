@@ -9,14 +9,21 @@
 namespace {
 
 DWORD lastFailure = ERROR_SUCCESS;
+const char* lastRefusal = nullptr;  // the backend's own refusal; null: lastFailure tells
 
 }  // namespace
 
 void noteFailure() {
   lastFailure = GetLastError();
+  lastRefusal = nullptr;
+}
+
+void noteRefusal(BelowRefusal refusal) {
+  lastRefusal = belowRefusalText(refusal);
 }
 
 const char* platformFailureReason() {
+  if (lastRefusal != nullptr) return lastRefusal;
   static char text[256];
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                       nullptr, lastFailure, 0, text, sizeof text, nullptr);
