@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "archive/checksum.h"
-#include "archive/context_holder.h"
 #include "archive/crc32_folding.h"
 
 namespace {
@@ -35,13 +34,14 @@ struct ReplacedSseState {
     queries = 0;
     replaceSseStateQuery(query);
   }
-  ~ReplacedSseState() { replaceSseStateQuery(nullptr); }
+  ~ReplacedSseState() {
+    replaceSseStateQuery(nullptr);
+    buildCrcTable();
+  }
 };
 
-uint32_t crcByteByByte(const ArchiveContext* context, uint32_t value, const uint8_t* bytes,
-                       size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    value = context->crcTable[(value ^ bytes[i]) & 0xFF] ^ (value >> 8);
+uint32_t crcByteByByte(uint32_t value, const uint8_t* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i) value = crcTable()[(value ^ bytes[i]) & 0xFF] ^ (value >> 8);
   return value;
 }
 
@@ -61,7 +61,7 @@ TEST(CrcFoldingChoice, FollowsTheProcessorAndTheSystemsAnswer) {
 
 TEST(CrcFoldingChoice, LongRunsWithoutTheSystemsSseSupportGiveTheSameChecksums) {
   ReplacedSseState replaced(systemSavesNoSse);
-  auto context = fixtures::newContext();  // the processor check runs with the table
+  buildCrcTable();  // the processor check runs with the tables
   ASSERT_FALSE(crcFoldingAvailable());
   std::mt19937 random(95);
   std::vector<uint8_t> bytes(70000);
@@ -69,8 +69,8 @@ TEST(CrcFoldingChoice, LongRunsWithoutTheSystemsSseSupportGiveTheSameChecksums) 
   for (uint32_t length : {255u, 256u, 257u, 4096u + 13, 70000u - 16}) {
     const size_t offset = length % 16;
     const uint32_t start = static_cast<uint32_t>(random());
-    EXPECT_EQ(crc32Update(context.get(), start, bytes.data() + offset, length),
-              crcByteByByte(context.get(), start, bytes.data() + offset, length))
+    EXPECT_EQ(crc32Update(start, bytes.data() + offset, length),
+              crcByteByByte(start, bytes.data() + offset, length))
         << "length " << length;
   }
 }
