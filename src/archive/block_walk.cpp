@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "archive/archive_reader.h"
 #include "archive/archive_format.h"
+#include "archive/archive_reader.h"
 #include "platform/stream_ops.h"
 
 namespace {

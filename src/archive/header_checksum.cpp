@@ -38,7 +38,8 @@ bool sumHeader(FILE* stream, int32_t position, uint8_t layout, uint8_t* start, u
       if (readBytes(stream, rest, sizeof rest) != static_cast<int32_t>(sizeof rest)) return false;
       *value = crc32Update(*value, rest, sizeof rest);
       // The name's length is the field at offset 26 of the header.
-      const uint32_t nameLength = rest[26 - MinBlockHeaderSize] | rest[27 - MinBlockHeaderSize] << 8;
+      const uint32_t nameLength = rest[26 - MinBlockHeaderSize] | rest[27 - MinBlockHeaderSize]
+                                                                      << 8;
       return addBytes(stream, nameLength, value);
     }
     default:

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-
-
 namespace {
 
 // packedEnd while packed bytes are still to come: no end is known yet.
@@ -16,8 +14,8 @@ constexpr int32_t PackedEndUnknown = INT32_MAX / 2;
 // the buffer is the last packed byte.
 void notePackedEnd(Unpacker* unpacker, bool filledAll) {
   unpacker->packedEnd = unpacker->packedLeft > 0 && filledAll
-                           ? PackedEndUnknown
-                           : static_cast<int32_t>(unpacker->inputEnd);
+                            ? PackedEndUnknown
+                            : static_cast<int32_t>(unpacker->inputEnd);
 }
 
 }  // namespace

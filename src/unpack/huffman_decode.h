@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "unpack/unpacker.h"
 #include "unpack/bit_reader.h"
+#include "unpack/unpacker.h"
 
 // lengths: one byte per symbol, only the low 4 bits count (0 = not coded).
 // Over-full or incomplete sets still build a table; entries of symbols beyond

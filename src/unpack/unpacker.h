@@ -45,14 +45,14 @@ struct Unpacker {
                       // empty refill's move lowers it (below 0 too); else far above 8192
 
   // --- tables ---
-  uint8_t savedLengths[SavedLengthCount];  // code lengths of the previous table read, 0..15
-  uint32_t audioMode;                      // 0, or 0x8000 when the last header announced audio
-  int32_t channelCount;                    // audio channels of the last audio header, 1..4
-  int32_t activeChannel;                   // audio table of the end-of-entry check; always 0
-  HuffmanTable preTable;                   // 19 symbols: code lengths and their run codes
-  HuffmanTable mainTable;                  // 298 symbols: literals, control codes, length slots
-  HuffmanTable distanceTable;              // 48 distance slots
-  HuffmanTable repeatLengthTable;          // 28 length slots after a repeated distance
+  uint8_t savedLengths[SavedLengthCount];     // code lengths of the previous table read, 0..15
+  uint32_t audioMode;                         // 0, or 0x8000 when the last header announced audio
+  int32_t channelCount;                       // audio channels of the last audio header, 1..4
+  int32_t activeChannel;                      // audio table of the end-of-entry check; always 0
+  HuffmanTable preTable;                      // 19 symbols: code lengths and their run codes
+  HuffmanTable mainTable;                     // 298 symbols: literals, control codes, length slots
+  HuffmanTable distanceTable;                 // 48 distance slots
+  HuffmanTable repeatLengthTable;             // 28 length slots after a repeated distance
   HuffmanTable audioTables[AudioTableCount];  // 257 symbols each
 
   // --- match state ---

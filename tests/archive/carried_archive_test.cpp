@@ -3,14 +3,13 @@
 // behind the setup program's 51,200-byte image.
 #include <gtest/gtest.h>
 
-#include "archive/checksum.h"
-
 #include <cstring>
 
 #include "archive/archive_file.h"
 #include "archive/archive_fixtures.h"
 #include "archive/archive_search.h"
 #include "archive/block_walk.h"
+#include "archive/checksum.h"
 #include "archive/entry_cursor.h"
 
 namespace {

@@ -44,10 +44,8 @@ TEST(Checksums, EmptyRangeKeepsTheStartingValue) {
 }
 
 // One table step per byte, as the CRC-32 is defined.
-uint32_t crcByteByByte(uint32_t value, const uint8_t* bytes,
-                       size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    value = crcTable()[(value ^ bytes[i]) & 0xFF] ^ (value >> 8);
+uint32_t crcByteByByte(uint32_t value, const uint8_t* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i) value = crcTable()[(value ^ bytes[i]) & 0xFF] ^ (value >> 8);
   return value;
 }
 
@@ -63,9 +61,8 @@ TEST(Checksums, RunsOfAnyLengthAndAlignmentGiveTheByteByByteValue) {
   for (size_t length : lengths) {
     const size_t offset = random() % 16;
     const uint32_t start = static_cast<uint32_t>(random());
-    ASSERT_EQ(
-        crc32Update(start, bytes.data() + offset, static_cast<uint32_t>(length)),
-        crcByteByByte(start, bytes.data() + offset, length))
+    ASSERT_EQ(crc32Update(start, bytes.data() + offset, static_cast<uint32_t>(length)),
+              crcByteByByte(start, bytes.data() + offset, length))
         << "length " << length << " at offset " << offset;
   }
 }

@@ -141,8 +141,8 @@ std::vector<WalkedEntry> walkEntries(const Bytes& image) {
     const int32_t packedSize =
         bytesBeforeWalkEnd(context, static_cast<int32_t>(header.compressedSize));
     entry.packed.resize(static_cast<size_t>(packedSize > 0 ? packedSize : 0));
-    entry.packed.resize(static_cast<size_t>(
-        readBytes(context->archiveStream, entry.packed.data(), packedSize)));
+    entry.packed.resize(
+        static_cast<size_t>(readBytes(context->archiveStream, entry.packed.data(), packedSize)));
     entries.push_back(entry);
     file.seek(context->nextBlockPosition);
   }

@@ -47,9 +47,8 @@ struct LogState {
 };
 
 void logFile(void* state, const EntryNews& news) {
-  static const char* const names[] = {"good",    "damaged",        "kept",
-                                      "refused", "not-created",    "skipped",
-                                      "made-directory", "data-outside"};
+  static const char* const names[] = {"good",        "damaged", "kept",           "refused",
+                                      "not-created", "skipped", "made-directory", "data-outside"};
   if (news.outcome == EntrySkipped) return;
   auto* log = static_cast<LogState*>(state);
   std::string name = news.outputName;

@@ -74,13 +74,16 @@ TEST(Listing, TextShowsAHeaderOneAlignedRowPerEntryAndTheTotals) {
 #endif
   const std::string expected =
       "self-extracting archive, new variant, marker at offset 51200\n"
-      "Name                Unpacked      Packed  Ratio  Modified             Attr    CRC-32    Kind\n"
+      "Name                Unpacked      Packed  Ratio  Modified             Attr    CRC-32    "
+      "Kind\n"
       "FILE_ID.DIZ              645         421    65%  1998-11-16 22:03:04  .....A  B8530F88  -\n"
       "DOCS\\README.TXT         1000         300    30%  2001-02-03 04:05:06  R....A  01020304  "
       "solid\n"
       "bin                        0           0      -  2001-02-03 04:05:06  ....D.  00000000  "
       "solid,dir\n"
-      "bin\\" + cafe + "?\"q\\.exe        4096        4000    98%  2107-12-31 23:59:58  RHS..A  "
+      "bin\\" +
+      cafe +
+      "?\"q\\.exe        4096        4000    98%  2107-12-31 23:59:58  RHS..A  "
       "FFFFFFFF  solid\n"
       "4 entries               5741        4721    82%\n";
   EXPECT_EQ(formatListingText(listingOf(mixedSetup())), expected);
@@ -96,7 +99,8 @@ TEST(Listing, TotalsLineCountsEntriesInTheirNumber) {
   tvpack::appendMarker(empty);
   tvpack::appendArchiveHeader(empty, tvpack::ArchiveHeaderFields{});
   const std::string none = formatListingText(listingOf(empty));
-  EXPECT_EQ(none.substr(none.rfind("\n", none.size() - 2) + 1), "0 entries           0           0      -\n")
+  EXPECT_EQ(none.substr(none.rfind("\n", none.size() - 2) + 1),
+            "0 entries           0           0      -\n")
       << none;
 }
 

@@ -68,12 +68,12 @@ Bytes Decoder::decode(const Bytes& packed, uint32_t size, bool solid, int64_t pa
   return streamContents(output.get());
 }
 
-UnpackResult Decoder::decodeTo(const ByteSink& sink, const Bytes& packed, uint32_t size,
-                               bool solid, int64_t packedSize) {
+UnpackResult Decoder::decodeTo(const ByteSink& sink, const Bytes& packed, uint32_t size, bool solid,
+                               int64_t packedSize) {
   input_ = MemorySource(packed);
   const PackedEntry entry = {
-      static_cast<int32_t>(packedSize < 0 ? static_cast<int64_t>(packed.size()) : packedSize),
-      size, solid, input_.source(), sink};
+      static_cast<int32_t>(packedSize < 0 ? static_cast<int64_t>(packed.size()) : packedSize), size,
+      solid, input_.source(), sink};
   lastResult_ = unpackEntry(unpacker_.get(), entry);
   return lastResult_;
 }

@@ -11,8 +11,8 @@
 
 #include "unpack/decoder_harness.h"
 #include "unpack/lz_tables.h"
-#include "unpack/window_copy.h"
 #include "unpack/packed_stream.h"
+#include "unpack/window_copy.h"
 
 namespace {
 
@@ -279,8 +279,7 @@ TEST(WindowCopy, BlockCopiesGiveTheByteByByteResultForAnyOverlap) {
           const uint32_t offset = (from - start) & WindowMask;
           made[i] = offset < static_cast<uint32_t>(i) ? made[offset] : pristine[from];
         }
-        const uint32_t after =
-            copyInWindow(window, start, distance, static_cast<uint32_t>(length));
+        const uint32_t after = copyInWindow(window, start, distance, static_cast<uint32_t>(length));
         ASSERT_EQ(after, (start + length) & WindowMask);
         for (int32_t i = -static_cast<int32_t>(Around); i < length + static_cast<int32_t>(Around);
              ++i) {

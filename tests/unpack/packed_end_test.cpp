@@ -8,9 +8,9 @@
 
 #include <vector>
 
+#include "install/entry_output.h"
 #include "pack/block_writer.h"
 #include "unpack/decoder_harness.h"
-#include "install/entry_output.h"
 #include "unpack/packed_stream.h"
 
 namespace {

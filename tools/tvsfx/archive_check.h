@@ -36,7 +36,7 @@ struct CheckReport {
 };
 
 struct ArchiveCheck {
-  int result = 0;  // the installation's result code, or 3 for a bad header where it is 0
+  int result = 0;     // the installation's result code, or 3 for a bad header where it is 0
   std::string error;  // one line on the first failure, empty when all is good
   uint32_t entryCount = 0;
   uint64_t bytes = 0;  // stored sizes of the entries decoded

@@ -28,7 +28,7 @@ FILE* openOutput(void* /*state*/, const ArchiveReader& /*reader*/) {
 
 void endEntry(void* state, const ArchiveReader& reader, FILE* output, EntryOutcome outcome) {
   const EntryHeader& header = reader.entryHeader;
-  UnpackedEntry entry{reader.fileName,   header.blockFlags,     header.attributes,
+  UnpackedEntry entry{reader.fileName,     header.blockFlags,     header.attributes,
                       header.hostSystem,   header.versionNeeded,  header.packingMethod,
                       header.dosDateTime,  header.compressedSize, {},
                       outcome == EntryGood};

@@ -75,7 +75,6 @@ std::string hexText(const std::string& bytes) {
   return text;
 }
 
-
 std::string timeText(uint32_t dosDateTime) {
   const DosTimeFields t = decodeDosDateTime(dosDateTime);
   char text[32];
@@ -243,9 +242,9 @@ std::string jsonEntry(const ListedEntry& entry, bool first) {
           ", \"attributes\": " + std::to_string(h.attributes) +
           ", \"blockFlags\": " + std::to_string(h.blockFlags) +
           ", \"blockPosition\": " + std::to_string(entry.blockPosition) +
-          ", \"nameUtf8\": " + jsonUtf8String(storedNameUtf8(entry.name)) +
-          ", \"nameBytes\": \"" + hexText(entry.name) + "\", \"time\": \"" +
-          isoTimeText(h.dosDateTime) + "\", \"checksum\": \"" + checksum + "\"}";
+          ", \"nameUtf8\": " + jsonUtf8String(storedNameUtf8(entry.name)) + ", \"nameBytes\": \"" +
+          hexText(entry.name) + "\", \"time\": \"" + isoTimeText(h.dosDateTime) +
+          "\", \"checksum\": \"" + checksum + "\"}";
   return text;
 }
 

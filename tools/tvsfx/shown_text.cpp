@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <optional>
 
-#include "codepage/utf8.h"
-
 #include "archive/entry_name.h"
+#include "codepage/utf8.h"
 
 namespace {
 
 const tvcodepage::CodePage* shownCodePage = nullptr;
 
 const tvcodepage::CodePage& codePage() {
-  if (shownCodePage == nullptr) shownCodePage = tvcodepage::findCodePage(tvcodepage::DefaultCodePage);
+  if (shownCodePage == nullptr)
+    shownCodePage = tvcodepage::findCodePage(tvcodepage::DefaultCodePage);
   return *shownCodePage;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "archive_check.h"
-#include "command_line.h"
 #include "code_page_option.h"
+#include "command_line.h"
 #include "commands.h"
 #include "listing.h"
 #include "opened_archive.h"
