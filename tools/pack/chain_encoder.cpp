@@ -28,7 +28,7 @@ std::unique_ptr<Parser> parserFor(int level, const InputWindow& window) {
     case 4:
       return std::make_unique<OptimalParser>(window, OptimalSettings{8, 32, 1});
     default:
-      return std::make_unique<OptimalParser>(window, OptimalSettings{12, 128, 1});
+      return std::make_unique<OptimalParser>(window, OptimalSettings{24, 64, 1});
   }
 }
 

@@ -12,6 +12,11 @@ constexpr uint32_t ChunkPositions = 32768;
 // A chunk ends early once it holds this many matches (8 bytes each).
 constexpr size_t MatchesPerChunk = 256 * 1024;
 constexpr float Unreached = 1e30f;
+// Entering a position costs a tree walk as long as a search. Inside a match
+// taken as it is, every second position is entered: that halves the walks
+// there (a third of all walks at level 5) and keeps most of the nearer copies
+// later matches reach for; leaving them all out costs 0.5% in size.
+constexpr uint64_t EnterInsideTaken = 2;
 
 // Lengths tried after `length` for a match whose lengths start at
 // `correction` (length value 0): every one while the value is small, then
@@ -75,9 +80,17 @@ uint32_t OptimalParser::collectMatches(uint64_t start, uint32_t count) {
     const size_t found = finder_.findMatches(position, matches_);
     visited_ = position + 1;
     if (found != 0 && matches_.back().length >= settings_.niceLength) {
-      // The path takes this match as it is, so the positions it covers need no search.
+      // The path takes this match as it is, so the positions it covers need
+      // no search, and only every EnterInsideTaken-th is entered: their bytes
+      // are in the tree already at the match's source.
       const uint64_t end = position + matches_.back().length;
-      for (; visited_ < end; ++visited_) finder_.skip(visited_);
+      for (; visited_ < end; ++visited_) {
+        if ((visited_ - position) % EnterInsideTaken == 0) {
+          finder_.skip(visited_);
+        } else {
+          finder_.leaveOut(visited_);
+        }
+      }
     }
     // Entering a position costs a walk like searching it, so positions passed
     // over are left out of the tree too.
