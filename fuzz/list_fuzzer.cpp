@@ -32,7 +32,8 @@ void checkText(const Listing& listing, const std::string& text) {
       fuzzFinding("control byte in the text listing");
     }
   }
-  if (lines != listing.entries.size() + 1) {
+  // The kind line and the columns' names, a line per entry, the totals.
+  if (lines != listing.entries.size() + 3) {
     fuzzFinding("text listing has " + std::to_string(lines) + " lines for " +
                 std::to_string(listing.entries.size()) + " entries");
   }
