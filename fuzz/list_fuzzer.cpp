@@ -4,7 +4,8 @@
 // listing rendered as text and as JSON. Beyond what the sanitizers see, a
 // stored name must not be able to steer a terminal or break either rendering:
 // the text holds no control byte but the line ends, one line per entry after
-// the header line, and the JSON only printable ASCII and line ends. What the
+// the header lines, and the JSON only printable characters (ASCII, and the
+// names in UTF-8 without C1 controls) and line ends. What the
 // command writes while it walks must be the renderings of the whole record.
 #include <cstdint>
 #include <cstdio>
@@ -40,9 +41,14 @@ void checkText(const Listing& listing, const std::string& text) {
 }
 
 void checkJson(const std::string& json) {
-  for (const char c : json) {
-    if (c != '\n' && (isControl(c) || static_cast<uint8_t>(c) >= 0x80)) {
-      fuzzFinding("byte outside printable ASCII in the JSON listing");
+  for (size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    // A C1 control in UTF-8 is 0xC2 followed by 0x80..0x9F.
+    const bool c1 = static_cast<uint8_t>(c) == 0xC2 && i + 1 < json.size() &&
+                    static_cast<uint8_t>(json[i + 1]) >= 0x80 &&
+                    static_cast<uint8_t>(json[i + 1]) <= 0x9F;
+    if (c != '\n' && (isControl(c) || c1)) {
+      fuzzFinding("control character in the JSON listing");
     }
   }
 }

@@ -191,8 +191,10 @@ scenario_17() {
   stop_prefix
   check_installed "$(on_c "$target")"
   check_recorded "$target"
-  expect_log s17 'C:\over.log' "Target directory: $target
+  expect_log s17 'C:\over.log' "$(started_line "$setup" /S '/LOG=C:\over.log' "/D=$target")
+Target directory: $target
 $(installed_lines "$target" | sed 's/^Installed: \(.*\\TARNZIP\.SET\)$/Kept as it was: \1/')
+$group_line
 $success_line"
   check_branches "$out/s17.trace"
 }
