@@ -72,8 +72,9 @@ void ProgressBar::update(uint64_t done, Clock::time_point now) {
 }
 
 void ProgressBar::printLine(FILE* out, const std::string& line) {
-  // Only a line that lands on the same screen needs the bar out of its way.
-  if (out == stream_ || isatty(fileno(out)) != 0) clear();
+  // Only a line that lands on the same screen needs the bar out of its way;
+  // with no bar drawn nothing is asked of the terminal (no system call per line).
+  if (drawnWidth_ != 0 && (out == stream_ || isatty(fileno(out)) != 0)) clear();
   std::fputs(line.c_str(), out);
   std::fputc('\n', out);
   std::fflush(out);
