@@ -6,7 +6,6 @@
 // are the oldest history, which later matches may still copy.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -24,26 +23,35 @@ inline void store8(uint8_t* at, uint64_t block) {
   std::memcpy(at, &block, sizeof(block));
 }
 
-// Writes the first n (0..8) bytes of `from` over `to` and puts the rest of the
-// eight bytes back as they were, without a branch on n. Both targets are
-// little-endian: the first bytes are the low ones.
-static_assert(std::endian::native == std::endian::little);
-inline void copyUpTo8(uint8_t* to, const uint8_t* from, uint32_t n) {
-  // Two shifts of 4n bits each, so that n = 8 shifts all ones out.
-  const uint64_t mask = ~((~uint64_t{0} << (4 * n)) << (4 * n));
-  store8(to, (load8(from) & mask) | (load8(to) & ~mask));
+// Sixteen bytes as one block, for saving and putting back the bytes behind a
+// short match.
+struct Block16 {
+  uint8_t bytes[16];
+};
+
+inline Block16 load16(const uint8_t* at) {
+  Block16 block;
+  std::memcpy(&block, at, sizeof(block));
+  return block;
 }
 
-// A forward copy with the source at least 8 bytes behind the destination, 16
-// bytes of room at both: every block reads only bytes that are final (older
-// history or written by an earlier block). Matches of up to 16 bytes, most of
-// them, take two blocks and no branch on their length. Longer ones go in
-// whole blocks, the last one overlapping the one before with the same values.
+inline void store16(uint8_t* at, const Block16& block) {
+  std::memcpy(at, &block, sizeof(block));
+}
+
+// A forward copy with the source at least 8 bytes behind the destination:
+// every block reads only bytes that are final (older history or written by an
+// earlier block). Matches of up to 16 bytes, most of them, take two whole
+// blocks and no branch on their length: the 16 bytes behind the match are
+// read first and put back after, so the blocks' overrun changes nothing (32
+// bytes of room at both ends). Longer ones go in whole blocks, the last one
+// overlapping the one before with the same values (their length of room).
 inline void copyFarBehind(uint8_t* to, const uint8_t* from, uint32_t length) {
   if (length <= 16) {
-    const uint32_t first = length < 8 ? length : 8;
-    copyUpTo8(to, from, first);
-    copyUpTo8(to + 8, from + 8, length - first);
+    const Block16 behind = load16(to + length);
+    store8(to, load8(from));
+    store8(to + 8, load8(from + 8));
+    store16(to + length, behind);
     return;
   }
   for (uint32_t i = 0; i + 8 < length; i += 8) store8(to + i, load8(from + i));
@@ -57,8 +65,8 @@ inline void copyFarBehind(uint8_t* to, const uint8_t* from, uint32_t length) {
 inline uint32_t copyInWindow(uint8_t* window, uint32_t to, uint32_t distance, uint32_t length) {
   uint32_t from = (to - distance) & WindowMask;
   // Fast paths: neither end wraps, so no position needs the modulo; for the
-  // block copy 16 bytes at both ends lie inside the window.
-  const uint32_t reach = length > 16 ? length : 16;
+  // block copy 32 bytes at both ends lie inside the window.
+  const uint32_t reach = length > 16 ? length : 32;
   if (reach <= WindowSize - to && reach <= WindowSize - from) {
     uint8_t* out = window + to;
     const uint8_t* in = window + from;
