@@ -2,7 +2,8 @@
 // limit and first index, then place the symbols by (length, value). Codes are
 // assigned shortest first and, within a length, in increasing symbol order.
 // Last the quick table is filled from the limits, so that it answers exactly
-// what the search over the limits would.
+// what the search over the limits would; the entries of both carry the extra
+// bits the table was built with.
 #include "unpack/huffman_decode.h"
 
 namespace {
@@ -15,7 +16,11 @@ uint32_t codeFor(const HuffmanTable* table, uint32_t v, uint32_t length) {
   uint32_t index =
       ((v - table->lengthLimit[length - 1]) >> (PeekBits - length)) + table->lengthStart[length];
   if (index >= table->symbolCount) index = 0;
-  return table->symbols[index] << QuickLengthBits | length;
+  const uint32_t symbol = table->symbols[index];
+  const SymbolExtraBits& extras = table->extraBits;
+  const uint32_t offset = symbol - extras.first;
+  const uint32_t extra = offset < extras.count ? extras.bits[offset] : 0;
+  return extra << CodeExtraShift | symbol << QuickLengthBits | (length + extra);
 }
 
 // For each QuickBits-bit pattern p, the answer of the limit search for the
@@ -43,7 +48,8 @@ void fillQuickTable(HuffmanTable* table) {
 
 }  // namespace
 
-void buildHuffmanTable(const uint8_t* lengths, HuffmanTable* table, int32_t n) {
+void buildHuffmanTable(const uint8_t* lengths, HuffmanTable* table, int32_t n,
+                       SymbolExtraBits extraBits) {
   uint32_t count[MaxCodeLength + 1] = {};
   for (int32_t i = 0; i < n; ++i) ++count[lengths[i] & CodeLengthMask];
   count[0] = 0;
@@ -67,6 +73,7 @@ void buildHuffmanTable(const uint8_t* lengths, HuffmanTable* table, int32_t n) {
     if (length != 0) table->symbols[next[length]++] = static_cast<uint32_t>(i);
   }
   table->symbolCount = static_cast<uint32_t>(n);
+  table->extraBits = extraBits;
   fillQuickTable(table);
 }
 

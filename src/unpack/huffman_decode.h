@@ -14,25 +14,37 @@
 // lengths: one byte per symbol, only the low 4 bits count (0 = not coded).
 // Over-full or incomplete sets still build a table; entries of symbols beyond
 // the coded count keep what an earlier build left there.
-void buildHuffmanTable(const uint8_t* lengths, HuffmanTable* table, int32_t n);
+// extraBits: the extra bits each symbol's code is followed by, which the
+// entries then carry (see QuickLengthBits); none by default.
+void buildHuffmanTable(const uint8_t* lengths, HuffmanTable* table, int32_t n,
+                       SymbolExtraBits extraBits = {nullptr, 0, 0});
 
 // The code for a peek whose code is longer than QuickBits: the limit search
 // from length QuickBits + 1 on. Same packing as a quick entry.
 uint32_t searchLongCode(const HuffmanTable* table, uint32_t peek);
 
-// The code that the next 16 bits of the stream (bit 15 first) start with:
-// the symbol shifted left by QuickLengthBits, the code length in the low bits.
+// The code that the next 16 bits of the stream (bit 15 first) start with, as
+// an entry of the quick table.
 inline uint32_t lookupCode(const HuffmanTable* table, uint32_t peek) {
   const uint32_t quick = table->quick[peek >> (PeekBits - QuickBits)];
   return quick != 0 ? quick : searchLongCode(table, peek);
 }
 
-inline uint32_t codeLength(uint32_t code) {
+// The bits an entry's code takes together with its symbol's extra bits.
+inline uint32_t codeShift(uint32_t code) {
   return code & ((1u << QuickLengthBits) - 1);
 }
 
+inline uint32_t codeExtraBits(uint32_t code) {
+  return code >> CodeExtraShift;
+}
+
+inline uint32_t codeLength(uint32_t code) {
+  return codeShift(code) - codeExtraBits(code);
+}
+
 inline uint32_t codeSymbol(uint32_t code) {
-  return code >> QuickLengthBits;
+  return (code >> QuickLengthBits) & ((1u << CodeSymbolBits) - 1);
 }
 
 // Decodes one symbol and consumes its code. A bit

@@ -75,13 +75,20 @@ inline uint32_t takeNumber(LoopBits& bits, uint32_t n) {
   return value;
 }
 
-// The shift takes the code's length modulo 64, which is the length itself
-// (see QuickLengthBits): one instruction on the chain from one symbol to the
-// next.
+// Consumes the code and its symbol's extra bits. The shift takes the entry
+// modulo 64, which is the number of those bits (see QuickLengthBits): one
+// instruction on the chain from one symbol to the next.
 inline uint32_t takeCode(LoopBits& bits, uint32_t code) {
   bits.word <<= code & 63;
-  bits.count -= codeLength(code);
+  bits.count -= codeShift(code);
   return codeSymbol(code);
+}
+
+// The value of the extra bits that follow the code, from the word as it was
+// before takeCode consumed them; 0 when there are none.
+inline uint32_t extraValue(uint64_t word, uint32_t code) {
+  const uint32_t bits = static_cast<uint32_t>(word >> (64 - codeShift(code)));
+  return bits & ((1u << codeExtraBits(code)) - 1);
 }
 
 // The code at the front of the word, as lookupCode finds it, with the quick
@@ -196,6 +203,7 @@ void decodeSteps(Unpacker* unpacker) {
     // refill's load runs beside it.
     const uint32_t code = peekCode(bits, &unpacker->mainTable);
     refillBits(bits, unpacker->inputBuffer);
+    const uint64_t word = bits.word;
     const uint32_t symbol = takeCode(bits, code);
 
     if (symbol < RepeatLastMatch) {
@@ -204,12 +212,13 @@ void decodeSteps(Unpacker* unpacker) {
       fields.writePos = (fields.writePos + 1) & WindowMask;
       --fields.unpackedLeft;
     } else if (symbol >= FirstLongMatch) {
-      const uint32_t slot = symbol - FirstLongMatch;
-      uint32_t length = lengthBase[slot] + MinLongMatch + takeNumber(bits, lengthExtraBits[slot]);
+      // The main code took the length slot's extra bits with it.
+      uint32_t length = lengthBase[symbol - FirstLongMatch] + MinLongMatch + extraValue(word, code);
       refillBits(bits, unpacker->inputBuffer);
-      const uint32_t distanceSlot = takeCode(bits, peekCode(bits, &unpacker->distanceTable));
+      const uint64_t distanceWord = bits.word;
+      const uint32_t distanceCode = peekCode(bits, &unpacker->distanceTable);
       const uint32_t distance =
-          distanceBase[distanceSlot] + 1 + takeNumber(bits, distanceExtraBits[distanceSlot]);
+          distanceBase[takeCode(bits, distanceCode)] + 1 + extraValue(distanceWord, distanceCode);
       length += (distance >= LongerFrom8K) + (distance >= LongerFrom256K);
       takeMatch(unpacker, fields, length, distance);
     } else if (symbol >= FirstShortMatch && symbol < TableChange) {
@@ -220,8 +229,10 @@ void decodeSteps(Unpacker* unpacker) {
     } else if (symbol >= FirstRecentDistance && symbol < FirstShortMatch) {
       const uint32_t age = symbol - RepeatLastMatch;  // 1 = newest
       const uint32_t distance = unpacker->recentDistances[(unpacker->recentIndex - age) & 3];
-      const uint32_t slot = takeCode(bits, peekCode(bits, &unpacker->repeatLengthTable));
-      uint32_t length = lengthBase[slot] + MinRepeatMatch + takeNumber(bits, lengthExtraBits[slot]);
+      const uint64_t lengthWord = bits.word;
+      const uint32_t lengthCode = peekCode(bits, &unpacker->repeatLengthTable);
+      uint32_t length = lengthBase[takeCode(bits, lengthCode)] + MinRepeatMatch +
+                        extraValue(lengthWord, lengthCode);
       length +=
           (distance >= LongerFrom257) + (distance >= LongerFrom8K) + (distance >= LongerFrom256K);
       takeMatch(unpacker, fields, length, distance);

@@ -74,10 +74,13 @@ void readCodeTables(Unpacker* unpacker) {
                         AudioSymbols);
     }
   } else {
-    buildHuffmanTable(list, &unpacker->mainTable, MainSymbols);
-    buildHuffmanTable(list + MainSymbols, &unpacker->distanceTable, DistanceSymbols);
+    // The entries of the match tables carry the extra bits of their slots.
+    buildHuffmanTable(list, &unpacker->mainTable, MainSymbols,
+                      {lengthExtraBits, FirstLongMatch, LengthSlots});
+    buildHuffmanTable(list + MainSymbols, &unpacker->distanceTable, DistanceSymbols,
+                      {distanceExtraBits, 0, DistanceSlots});
     buildHuffmanTable(list + MainSymbols + DistanceSymbols, &unpacker->repeatLengthTable,
-                      RepeatLengthSymbols);
+                      RepeatLengthSymbols, {lengthExtraBits, 0, LengthSlots});
   }
   std::memcpy(unpacker->savedLengths, list, SavedLengthCount);
 }

@@ -1,8 +1,8 @@
 // Canonical table build and symbol decoding: the layout of a built table, the
 // code each symbol gets, what codes that no symbol owns decode to, that the
 // quick table answers exactly as the search over the limits for every peek of
-// every kind of table, and that the packer's codes come back as the symbols
-// written.
+// every kind of table, that the match tables' entries carry their slots' extra
+// bits, and that the packer's codes come back as the symbols written.
 #include "unpack/huffman_decode.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "pack/bit_writer.h"
 #include "pack/huffman_code.h"
 #include "unpack/decoder_harness.h"
+#include "unpack/lz_tables.h"
 
 namespace {
 
@@ -222,6 +223,45 @@ TEST(HuffmanDecode, QuickTableAnswersAsTheLimitSearchForEveryPeek) {
           ASSERT_EQ((SearchedCode{codeSymbol(code), codeLength(code)}), searchLimits(table, peek))
               << symbols << " symbols, rebuilt " << rebuilt << ", peek " << peek;
         }
+      }
+    }
+  }
+}
+
+TEST(HuffmanDecode, MatchTableEntriesCarryTheExtraBitsOfTheirSlots) {
+  // The tables the LZ header builds: every peek decodes to the symbol and
+  // code length of the table without extra bits, also over a stale rebuild,
+  // and its entry adds the slot's extra bits to what the code takes.
+  struct ExtrasCase {
+    const char* name;
+    int symbols;
+    SymbolExtraBits extraBits;
+  };
+  const ExtrasCase cases[] = {
+      {"main: length slots from 270", MainSymbols, {lengthExtraBits, FirstLongMatch, LengthSlots}},
+      {"distance slots", DistanceSymbols, {distanceExtraBits, 0, DistanceSlots}},
+      {"repeat length slots", RepeatLengthSymbols, {lengthExtraBits, 0, LengthSlots}},
+  };
+  std::mt19937 random(5);
+  for (const ExtrasCase& c : cases) {
+    for (const std::vector<uint8_t>& lengths : lengthSets(random, c.symbols)) {
+      std::vector<uint8_t> earlier(c.symbols);
+      for (uint8_t& length : earlier) length = static_cast<uint8_t>(1 + random() % 15);
+      HuffmanTable plain{}, carrying{};
+      for (HuffmanTable* table : {&plain, &carrying}) {
+        buildHuffmanTable(earlier.data(), table, c.symbols);
+      }
+      buildHuffmanTable(lengths.data(), &plain, c.symbols);
+      buildHuffmanTable(lengths.data(), &carrying, c.symbols, c.extraBits);
+      for (uint32_t peek = 0; peek < 0x10000; ++peek) {
+        const uint32_t code = lookupCode(&carrying, peek);
+        const uint32_t symbol = codeSymbol(code);
+        const uint32_t extra =
+            symbol >= c.extraBits.first ? c.extraBits.bits[symbol - c.extraBits.first] : 0;
+        ASSERT_EQ((SearchedCode{symbol, codeLength(code)}), searchLimits(plain, peek))
+            << c.name << ", peek " << peek;
+        ASSERT_EQ(codeExtraBits(code), extra) << c.name << ", peek " << peek;
+        ASSERT_EQ(codeShift(code), codeLength(code) + extra) << c.name << ", peek " << peek;
       }
     }
   }
