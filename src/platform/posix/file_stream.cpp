@@ -8,6 +8,8 @@
 // the C library's buffer is filled again from the last block read, without a
 // system call, while the position lies in it. The stream's behaviour (end of
 // file, seeks past the end, errors) is the C library's, over these functions.
+// The discarding stream is one of the C library's too, over a write that
+// accepts everything.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -117,6 +119,19 @@ FILE* platformOpenShared(const char* path, const char* mode, int /*shareCode*/) 
   return stream;
 }
 
+namespace {
+
+ssize_t acceptAll(void* /*cookie*/, const char* /*bytes*/, size_t size) {
+  return static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
+// The null device's behaviour without its system call per write: a check
+// writes every entry here, most of them a few kilobytes each. Unbuffered, so
+// no byte is copied either.
 FILE* platformOpenDiscard() {
-  return fopen("/dev/null", "wb");
+  FILE* stream = fopencookie(nullptr, "wb", {nullptr, acceptAll, nullptr, nullptr});
+  if (stream != nullptr) setvbuf(stream, nullptr, _IONBF, 0);
+  return stream;
 }
