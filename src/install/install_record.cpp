@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "archive/certificate_table.h"
+#include "archive/entry_cursor.h"
 #include "platform/platform.h"
 #include "platform/stream_ops.h"
 #include "product/product_data.h"
@@ -82,9 +83,9 @@ FILE* createInTarget(InstallRecord& record, const char* name) {
 // Copies the uninstaller's bytes from image to output; the certificate
 // entry, when it names a table beyond them, is cleared in the copy.
 bool copyUninstaller(FILE* image, FILE* output, int32_t size) {
-  static uint8_t block[4096];
+  uint8_t block[2048];  // holds the PE headers whole
   for (int32_t done = 0; done < size;) {
-    const int32_t count = size - done < 4096 ? size - done : 4096;
+    const int32_t count = size - done < 2048 ? size - done : 2048;
     if (readBytes(image, block, count) != count) return false;
     if (done == 0) {
       const int32_t entry = certificateEntryPosition(block, count);
@@ -145,6 +146,13 @@ bool writeInstallRecord(InstallRecord* record, FILE* image, int32_t uninstallerS
 
 uint32_t installedKilobytes(const InstallRecord& record, int32_t uninstallerSize) {
   return static_cast<uint32_t>((record.list.listedBytes + uninstallerSize + 1023) / 1024);
+}
+
+int32_t archiveStartIn(FILE* stream) {
+  ArchiveReader reader;
+  if (openArchiveStream(&reader, stream) != ArchiveOpened) return -1;
+  closeArchiveFile(&reader);
+  return reader.markerPosition;
 }
 
 char* readListFile(const char* path, size_t* length) {

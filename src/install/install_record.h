@@ -38,6 +38,11 @@ bool writeInstallRecord(InstallRecord* record, FILE* image, int32_t uninstallerS
 // files listed and the uninstaller. Asked before writeInstallRecord.
 uint32_t installedKilobytes(const InstallRecord& record, int32_t uninstallerSize);
 
+// Where the archive the stream carries starts: the bytes before it are the
+// setup program's own. -1 when it carries none (or the stream is null); the
+// stream is closed.
+int32_t archiveStartIn(FILE* stream);
+
 // The list file's text, read whole (at most MaxListSize bytes); null when it
 // cannot be read. The caller frees it.
 constexpr size_t MaxListSize = 4 << 20;

@@ -38,7 +38,7 @@ bool isInstalledFile(FILE* file, void* state) {
   const bool oldSum = item.kind == ListedOldSumFile;
   uint32_t checksum = oldSum ? 0 : 0xFFFFFFFF;
   uint32_t size = 0;
-  static uint8_t block[4096];
+  uint8_t block[2048];
   for (int32_t count; (count = readBytes(file, block, sizeof block)) > 0;) {
     checksum = updateChecksum(checksum, block, count, oldSum ? VariantOld : VariantNew);
     size += count;
