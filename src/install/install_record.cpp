@@ -74,6 +74,19 @@ void keepListedFolder(void* state, const ListedItem& item) {
   if (item.kind == ListedFolder) listFolder(&recordOf(state).list, item.name);
 }
 
+// Keeps an earlier installation's file that this run has not listed.
+void keepListedFile(void* state, const ListedItem& item) {
+  RemovalList& list = recordOf(state).list;
+  if (item.kind != ListedFolder && !listsName(list, item.name)) {
+    listFile(&list, item.name, item.size, item.checksum, item.kind == ListedOldSumFile);
+  }
+}
+
+void dropEarlier(InstallRecord& record) {
+  free(record.earlier);
+  record.earlier = nullptr;
+}
+
 // A new file at name below the target; null when it cannot be made.
 FILE* createInTarget(InstallRecord& record, const char* name) {
   placeName(record, name, strlen(name));
@@ -116,11 +129,10 @@ InstallReport startInstallRecord(InstallRecord* record, const char* targetDir,
   memcpy(record->path, targetDir, record->targetLength + 1);
   startRemovalList(&record->list, targetDir);
   placeName(*record, RemovalListFileName, sizeof RemovalListFileName - 1);
-  size_t length;
-  char* earlier = readListFile(record->path, &length);
-  if (earlier != nullptr) {
-    readRemovalList(earlier, length, targetDir, keepListedFolder, record);
-    free(earlier);
+  record->earlier = readListFile(record->path, &record->earlierLength);
+  if (record->earlier != nullptr && !readRemovalList(record->earlier, record->earlierLength,
+                                                     targetDir, keepListedFolder, record)) {
+    dropEarlier(*record);
   }
   return {.state = record,
           .entryPlacing = recordPlacing,
@@ -130,6 +142,10 @@ InstallReport startInstallRecord(InstallRecord* record, const char* targetDir,
 }
 
 bool writeInstallRecord(InstallRecord* record, FILE* image, int32_t uninstallerSize) {
+  if (record->earlier != nullptr) {
+    placeName(*record, "", 0);  // the target again, as the list names it
+    readRemovalList(record->earlier, record->earlierLength, record->path, keepListedFile, record);
+  }
   bool written = finishRemovalList(&record->list) && image != nullptr;
   FILE* output = written ? createInTarget(*record, UninstallerFileName) : nullptr;
   written =
@@ -140,8 +156,13 @@ bool writeInstallRecord(InstallRecord* record, FILE* image, int32_t uninstallerS
             closedWhole(output, writeBytes(output, record->list.text,
                                            static_cast<int32_t>(record->list.length)) ==
                                     static_cast<int32_t>(record->list.length));
-  freeRemovalList(&record->list);
+  dropInstallRecord(record);
   return written;
+}
+
+void dropInstallRecord(InstallRecord* record) {
+  freeRemovalList(&record->list);
+  dropEarlier(*record);
 }
 
 uint32_t installedKilobytes(const InstallRecord& record, int32_t uninstallerSize) {

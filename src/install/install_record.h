@@ -18,21 +18,28 @@ struct InstallRecord {
   char path[2 * PathBufferSize];         // the target with its backslash, then a name
   size_t targetLength;                   // where names start in path
   char knownParent[PathBufferSize + 1];  // the last entry's folder, listed or found standing
+  char* earlier;                         // an earlier installation's list in the target, or null
+  size_t earlierLength;
 };
 
 // Starts the record of an installation into targetDir (at most 259
 // characters, ending in a backslash) and returns the report to hand the
-// installation. Folders listed by an earlier installation's list in the
-// target stay listed: they were that installation's, and this one replaces it.
+// installation. What an earlier installation's list in the target names stays
+// listed, since this list replaces it: its folders, and its files that this
+// run does not install (a kept settings file, a file the new payload lacks),
+// still with that installation's size and checksum.
 InstallReport startInstallRecord(InstallRecord* record, const char* targetDir,
                                  const InstallReport& told);
 
 // Writes the uninstaller, the first uninstallerSize bytes of image (the
 // setup program without its archive, the entry of a signature beyond them
 // cleared so that the copy is a valid image), and then the list into the
-// target; closes image and frees the list. False when either is not written
-// whole (a list is never left without its uninstaller).
+// target; closes image and drops the record. False when either is not
+// written whole (a list is never left without its uninstaller).
 bool writeInstallRecord(InstallRecord* record, FILE* image, int32_t uninstallerSize);
+
+// Frees what the record holds, for a run that ends without writing it.
+void dropInstallRecord(InstallRecord* record);
 
 // The bytes an installation puts into its target, in KiB rounded up: the
 // files listed and the uninstaller. Asked before writeInstallRecord.

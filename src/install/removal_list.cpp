@@ -138,15 +138,32 @@ void listFile(RemovalList* list, const char* name, uint32_t size, uint32_t check
   list->listedBytes += size;
 }
 
-bool listsFolder(const RemovalList& list, const char* name) {
+namespace {
+
+// True when a line of the list names name; with folderOnly, a folder line.
+bool listsLine(const RemovalList& list, const char* name, bool folderOnly) {
   const size_t length = strlen(name);
-  for (size_t at = 0; at + length + 4 <= list.length; ++at) {
-    if (list.text[at] == '\n' && list.text[at + 1] == 'D' && list.text[at + 2] == ' ' &&
-        memcmp(list.text + at + 3, name, length) == 0 && list.text[at + 3 + length] == '\r') {
+  for (size_t at = 0; at + 3 + length < list.length; ++at) {
+    if (list.text[at] != '\n') continue;
+    const char kind = list.text[at + 1];
+    if (folderOnly && kind != ListedFolder) continue;
+    const size_t start = at + (kind == ListedFolder ? 3 : 3 + 2 * (HexDigits + 1));
+    if (start + length < list.length && memcmp(list.text + start, name, length) == 0 &&
+        list.text[start + length] == '\r') {
       return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool listsFolder(const RemovalList& list, const char* name) {
+  return listsLine(list, name, true);
+}
+
+bool listsName(const RemovalList& list, const char* name) {
+  return listsLine(list, name, false);
 }
 
 void listFolder(RemovalList* list, const char* name) {

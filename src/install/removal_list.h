@@ -37,6 +37,8 @@ void listFile(RemovalList* list, const char* name, uint32_t size, uint32_t check
 // Lists the folder unless it is listed already.
 void listFolder(RemovalList* list, const char* name);
 bool listsFolder(const RemovalList& list, const char* name);
+// True when a file or a folder of that name is listed.
+bool listsName(const RemovalList& list, const char* name);
 
 // Adds the closing checksum line; false when the list is lost.
 bool finishRemovalList(RemovalList* list);

@@ -28,7 +28,7 @@ bool recordForRemoval(InstallRecord* record, const char* target) {
   const uint32_t kilobytes = installedKilobytes(*record, uninstallerSize);
   if (uninstallerSize <= 0 ||
       !writeInstallRecord(record, platformOpenOwnImage(), uninstallerSize)) {
-    freeRemovalList(&record->list);
+    dropInstallRecord(record);
     return false;
   }
   recordUninstallEntry(target, kilobytes);
@@ -60,7 +60,7 @@ ExtractResult installProduct(const char* target, GroupMaker groupMaker,
   // again: another setup put at this program's name meanwhile is not read.
   const ExtractResult result = installArchiveStream(platformOpenOwnImage(), target, recorded);
   if (result != ExtractDone) {
-    freeRemovalList(&record.list);
+    dropInstallRecord(&record);
     return result;
   }
   report.filesInstalled(report.files.state);

@@ -197,3 +197,19 @@ TEST(Removal, NeverRemovesThroughALinkOrASecondName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Removal, SecondInstallationKeepsWhatTheFirstListedAndAllGoesAtRemoval) {
+  tvtest::ScratchDir scratch;
+  ASSERT_TRUE(installRecorded(scratch, stubWithCertificateAt(5000)).recorded);
+  // The second run keeps the settings file and lists no folder of its own:
+  // both come from the first run's list.
+  ASSERT_TRUE(installRecorded(scratch, stubWithCertificateAt(5000)).recorded);
+  RemovalResult result;
+  removeFrom(scratch, &result);
+  EXPECT_EQ(result, RemovalComplete);
+  EXPECT_EQ(tvtest::treeOf(scratch.path()), "SETUP.EXE\nT/\nT/UNINSTAL.EXE\nT/UNINSTAL.LST\n");
+}
+
+}  // namespace
