@@ -24,5 +24,10 @@ function(tv_layer_library name dir)
   if(L_SYSTEM)
     target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti
                            $<$<CONFIG:Release,MinSizeRel>:-ffunction-sections -fdata-sections>)
+    # Code that throws nothing needs no unwind tables; 32-bit Windows keeps
+    # them only for exceptions (64-bit Windows' stack walks need its own).
+    if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+      target_compile_options(${name} PRIVATE -fno-asynchronous-unwind-tables)
+    endif()
   endif()
 endfunction()

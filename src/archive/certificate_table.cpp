@@ -49,7 +49,7 @@ uint32_t field(const FileStart& file, uint32_t offset, uint32_t width) {
 
 }  // namespace
 
-int32_t certificateTableOffset(const uint8_t* fileStart, int32_t size) {
+int32_t certificateEntryPosition(const uint8_t* fileStart, int32_t size) {
   if (size <= 0) return 0;
   const FileStart file{fileStart, static_cast<uint32_t>(size)};
   if (!holdsBytes(file, 0, DosSignature, sizeof DosSignature) || !holds(file, PeOffsetField, 4)) {
@@ -79,9 +79,15 @@ int32_t certificateTableOffset(const uint8_t* fileStart, int32_t size) {
   // The optional header lies inside the bytes given, so its size bounds every offset in it.
   if (entry + DirectorySize > optionalSize) return 0;
   if (field(file, optional + countField, 4) <= SecurityDirectory) return 0;
+  return static_cast<int32_t>(optional + entry);
+}
 
-  const uint32_t tableOffset = field(file, optional + entry, 4);
-  const uint32_t tableSize = field(file, optional + entry + 4, 4);
+int32_t certificateTableOffset(const uint8_t* fileStart, int32_t size) {
+  const int32_t entry = certificateEntryPosition(fileStart, size);
+  if (entry == 0) return 0;
+  const FileStart file{fileStart, static_cast<uint32_t>(size)};
+  const uint32_t tableOffset = field(file, entry, 4);
+  const uint32_t tableSize = field(file, entry + 4, 4);
   // File positions are signed 32-bit values; a table beyond them is never reached.
   if (tableSize == 0 || tableOffset > 0x7FFFFFFFu) return 0;
   return static_cast<int32_t>(tableOffset);

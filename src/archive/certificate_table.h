@@ -13,3 +13,8 @@
 // are not a PE image's headers, do not hold them whole or name no table. Any
 // bytes may be given: every offset is checked against size.
 int32_t certificateTableOffset(const uint8_t* fileStart, int32_t size);
+
+// The file offset of the certificate table's entry in those headers (its
+// offset and size, 4 bytes each, lie inside the bytes given), or 0 when they
+// hold no such entry.
+int32_t certificateEntryPosition(const uint8_t* fileStart, int32_t size);

@@ -87,7 +87,9 @@ void tell(const InstallRun& run, const ArchiveReader& reader, EntryOutcome outco
                           reader.fileName,
                           run.outputName,
                           reader.entryHeader.uncompressedSize,
-                          reader.entryHeader.versionNeeded};
+                          reader.entryHeader.versionNeeded,
+                          reader.entryHeader.dataChecksum,
+                          reader.archiveVariant == VariantOld};
   run.report->entryDone(run.report->state, news);
 }
 
@@ -109,7 +111,13 @@ EntryReason reasonOf(EntryOutcome outcome) {
 bool wantsOutput(void* state, const ArchiveReader& reader) {
   InstallRun& run = runOf(state);
   joinOutputName(run, reader.fileName);
-  return !isKeptSettingsFile(run, reader.fileName);
+  if (isKeptSettingsFile(run, reader.fileName)) return false;
+  const InstallReport* report = run.report;
+  if (placeable(run) && report->entryPlacing != nullptr) {
+    report->entryPlacing(report->state, reader.fileName,
+                         (reader.entryHeader.attributes & AttributeDirectory) != 0);
+  }
+  return true;
 }
 
 // A directory that cannot be made, a link on the way, or a directory standing

@@ -29,11 +29,16 @@ struct EntryNews {
   const char* outputName;  // the target followed by the stored name (cut where it must be)
   uint32_t size;           // the stored unpacked size
   uint8_t versionNeeded;
+  uint32_t checksum;  // the stored checksum: CRC-32, or the older variant's 16-bit sum
+  bool oldSum;        // the checksum is the older variant's sum
 };
 
 // Every hook is optional.
 struct InstallReport {
   void* state;  // handed to every hook
+  // An entry is about to be written below the target (its name is safe and
+  // fits); nothing has been made for it yet.
+  void (*entryPlacing)(void* state, const char* storedName, bool directory) = nullptr;
   // An entry with data is about to be unpacked.
   void (*entryStarting)(void* state, const char* storedName) = nullptr;
   // An entry has been dealt with, skipped ones (directories) included. A

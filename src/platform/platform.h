@@ -104,6 +104,33 @@ bool platformMakeDirectoryBelow(const char* path, size_t below);
 void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t dosDateTime,
                                        uint32_t attributes);
 
+// --- removing what an installation left below the target ---
+
+enum BelowRemoval : int {
+  RemovedBelow,  // it was there and is gone
+  NothingBelow,  // nothing stands at the name
+  KeptBelow,     // left as it is: the file is not the one approved, or the directory holds
+                 // something
+  RefusedBelow   // a link at the name or on the way, something else than was asked for, a
+                 // file with more than one link, or the system refused
+};
+
+// The judge of a file about to be removed: reads the stream (positioned at
+// the file's start; the caller closes nothing) and says whether it is the file
+// to remove.
+using FileApproval = bool (*)(FILE* file, void* state);
+
+// Removes the file at the name when approve, handed the file opened without
+// following a link (a link at the name or on the way is never read or
+// removed), says it is the one to remove. A file with more than one link is
+// refused before it is read. path needs room for one byte after its
+// terminator.
+BelowRemoval platformRemoveFileBelowIf(char* path, size_t below, FileApproval approve, void* state);
+
+// Removes the directory at the name when it is empty and no link, with no
+// link on the way.
+BelowRemoval platformRemoveEmptyDirectoryBelow(const char* path, size_t below);
+
 // --- the user's record and the system's places ---
 
 // Reads the value valueName under the current user's key keyPath into buffer

@@ -21,6 +21,11 @@ constexpr const char SettingsFileName[] = "TARNZIP.SET";
 // The product's program, which the program group's item starts.
 constexpr const char ProgramFileName[] = "QVTX.EXE";
 
+// The uninstaller and the list of what it removes, written into the target
+// by every installation (8.3 names, which every Windows shows as they are).
+constexpr const char UninstallerFileName[] = "UNINSTAL.EXE";
+constexpr const char RemovalListFileName[] = "UNINSTAL.LST";
+
 // --- the proposed and recorded directory ---
 
 constexpr const char RecordKey[] = "Software\\Tarnivole";
@@ -28,6 +33,10 @@ constexpr const char RecordValue[] = "Dir";
 constexpr const char GermanProgramsFolder[] = "Programme";
 constexpr const char ProgramsFolder[] = "Program Files";
 constexpr const char ProductFolder[] = "Tarnivole";
+
+// The entry of Programs and Features (Add/Remove Programs), per user as the record is.
+constexpr const char UninstallKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarnivole";
 
 // --- the Program Manager group ---
 

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
 #include "product/product_data.h"
 #include "shell/setup_shell.h"
 
@@ -40,22 +41,32 @@ Call procedure(HMODULE module, const char* name) {
   return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-// linkPath: the user's Programs folder, the group's folder made in it, and the
-// item's file name. False when the folder is unknown or cannot be made.
-bool makeGroupFolder(char* linkPath) {
+// path (MAX_PATH bytes): the user's Programs folder, made when create is
+// set. False when it is unknown or too long to hold the group's item.
+bool programsFolder(char* path, bool create) {
   HMODULE shell = loadSystemDll("shell32.dll");
   if (shell == nullptr) return false;
   const auto getFolderPath = procedure<GetFolderPathCall>(shell, "SHGetFolderPathA");
-  bool made = getFolderPath != nullptr && getFolderPath(nullptr, CSIDL_PROGRAMS | CSIDL_FLAG_CREATE,
-                                                        nullptr, 0, linkPath) == S_OK;
+  const int folder = CSIDL_PROGRAMS | (create ? CSIDL_FLAG_CREATE : 0);
+  bool known = getFolderPath != nullptr && getFolderPath(nullptr, folder, nullptr, 0, path) == S_OK;
   FreeLibrary(shell);
   // Folder, backslash, group name, backslash, item name and ".lnk" must fit.
-  if (!made || std::strlen(linkPath) + 2 * sizeof GroupName + 4 >= MAX_PATH) return false;
-  std::strcat(linkPath, "\\");
-  std::strcat(linkPath, GroupName);
+  return known && std::strlen(path) + 2 * sizeof GroupName + 4 < MAX_PATH;
+}
+
+// Appends a backslash and the group's name to path.
+void appendGroupName(char* path) {
+  std::strcat(path, "\\");
+  std::strcat(path, GroupName);
+}
+
+// linkPath: the user's Programs folder, the group's folder made in it, and the
+// item's file name. False when the folder is unknown or cannot be made.
+bool makeGroupFolder(char* linkPath) {
+  if (!programsFolder(linkPath, true)) return false;
+  appendGroupName(linkPath);
   if (!CreateDirectoryA(linkPath, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  std::strcat(linkPath, "\\");
-  std::strcat(linkPath, GroupName);
+  appendGroupName(linkPath);
   std::strcat(linkPath, ".lnk");
   return true;
 }
@@ -104,4 +115,18 @@ GroupOutcome createGroupLink(const char* targetDir, char* linkPath) {
   }
   FreeLibrary(ole);
   return outcome;
+}
+
+bool removeGroupLink() {
+  char path[MAX_PATH + 1];
+  if (!programsFolder(path, false)) return false;
+  const size_t below = std::strlen(path) + 1;
+  appendGroupName(path);
+  const size_t folderEnd = std::strlen(path);
+  appendGroupName(path);
+  std::strcat(path, ".lnk");
+  const bool removed = platformRemoveBelow(path, below);
+  path[folderEnd] = 0;
+  platformRemoveEmptyDirectoryBelow(path, below);
+  return removed;
 }

@@ -11,3 +11,9 @@
 // targetDir (which ends in a backslash). On success, linkPath (MAX_PATH
 // bytes) holds the link's path; shows nothing either way.
 GroupOutcome createGroupLink(const char* targetDir, char* linkPath);
+
+// Removes the group's item (Tarnivole\Tarnivole.lnk in the user's Programs
+// folder, where the shell link and the Program Manager conversation both put
+// it) and then the group's folder when it is empty, never through a link.
+// True when the item was there and is gone.
+bool removeGroupLink();

@@ -118,7 +118,11 @@ const char SetupUsage[] =
     "\r\n"
     "Exit codes: 0 installed, 1 a file not installed, 2 no archive, 3 a checksum\r\n"
     "failed, 4 no target directory (or not a full path), 5 unknown switch,\r\n"
-    "6 log not opened, 9 no memory.\r\n";
+    "6 log not opened, 9 no memory.\r\n"
+    "\r\n"
+    "UNINSTAL.EXE [/S] [/LOG=FILE] in the target removes the installation.\r\n"
+    "Exit codes: 0 removed, 7 no list of installed files, 8 something not\r\n"
+    "removed, 10 answered No.\r\n";
 
 void readSwitches(const char* commandLine, SetupSwitches* switches) {
   *switches = {};
@@ -141,6 +145,10 @@ void readSwitches(const char* commandLine, SetupSwitches* switches) {
     } else if (takeName(&cursor, "/LOG=")) {
       switches->logPathTooLong =
           !copyValue(&cursor, false, switches->logPath, sizeof switches->logPath);
+    } else if (takeName(&cursor, "/_CLEANUP=")) {
+      for (char digit; (digit = nextChar(&cursor, false)) >= '0' && digit <= '9';) {
+        switches->removalProcess = switches->removalProcess * 10 + (digit - '0');
+      }
     } else if (takeName(&cursor, "/DIR=")) {
       switches->targetDirTooLong =
           !copyValue(&cursor, false, switches->targetDir, sizeof switches->targetDir - 1);

@@ -9,12 +9,17 @@
 //   /D=DIR                    the target directory: the rest of the command
 //                             line, blanks included, so it must come last
 //   /?, /HELP                 show the usage
+//   /_CLEANUP=ID              internal: the uninstaller's copy, started to end
+//                             the removal once process ID has ended; /D= names
+//                             the target
 //
 // Switches are separated by blanks and case-insensitive; double quotes are
 // never part of a value (a blank inside them does not end it). A word that
 // starts with / or - and is none of these is an unknown switch; other words
 // are ignored. Without /S the program uses none of the values.
 #pragma once
+
+#include <cstdint>
 
 #include "shell/setup_shell.h"
 
@@ -26,6 +31,7 @@ struct SetupSwitches {
   bool targetDirTooLong;             // it held more: targetDir is empty, nothing can go there
   char logPath[MAX_PATH];            // /LOG=, at most 259 characters; empty when not given
   bool logPathTooLong;               // /LOG= held more: logPath is empty, no log can be opened
+  uint32_t removalProcess;           // /_CLEANUP=ID (internal): the uninstaller's process; 0: none
 };
 
 // The usage, as the help box and the console show it; lines end in CR LF.

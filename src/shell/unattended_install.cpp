@@ -105,44 +105,15 @@ void logTargetNotCreated(void* state, const char* target) {
 
 void logNothing(void* /*state*/) {}
 
+void logRecorded(void* state, bool recorded) {
+  writeLogLine(logOf(state), "Uninstaller: ", recorded ? "written" : "not written");
+}
+
 void logGroup(void* state, GroupOutcome outcome) {
   FILE* log = logOf(state);
   if (log == nullptr) return;
   fputs("Program group ", log);
   writeLogLine(log, GroupName, ": ", groupText(outcome));
-}
-
-// Two decimal digits of value (0..99) at text.
-void putTwoDigits(char* text, int value) {
-  text[0] = static_cast<char>('0' + value / 10);
-  text[1] = static_cast<char>('0' + value % 10);
-}
-
-// "Setup started YYYY-MM-DD HH:MM:SS: QV Tarnivole 2.21, command line: ...",
-// in local time, written by hand: the runtime's formatted printing would
-// outweigh the rest of the log.
-void writeStartLine(FILE* log) {
-  if (log == nullptr) return;
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  char stamp[] = "YYYY-MM-DD HH:MM:SS";
-  putTwoDigits(stamp, now.wYear / 100);
-  putTwoDigits(stamp + 2, now.wYear % 100);
-  putTwoDigits(stamp + 5, now.wMonth);
-  putTwoDigits(stamp + 8, now.wDay);
-  putTwoDigits(stamp + 11, now.wHour);
-  putTwoDigits(stamp + 14, now.wMinute);
-  putTwoDigits(stamp + 17, now.wSecond);
-  char product[ProductNameLength + 1];
-  std::memcpy(product, SuccessMessage, ProductNameLength);
-  product[ProductNameLength] = 0;
-  fputs("Setup started ", log);
-  fputs(stamp, log);
-  fputs(": ", log);
-  fputs(product, log);
-  fputs(" ", log);
-  fputs(VersionNumber, log);
-  writeLogLine(log, ", command line: ", GetCommandLineA());
 }
 
 ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
@@ -164,7 +135,8 @@ ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
   const ProductReport report = {{.state = log, .entryDone = logFile, .runFailed = logRunFailure},
                                 logTargetNotCreated,
                                 logNothing,
-                                logGroup};
+                                logGroup,
+                                logRecorded};
   return installProduct(target, GroupAsShellLink, report);
 }
 
@@ -173,18 +145,11 @@ ExtractResult installLogged(FILE* log, const SetupSwitches& switches) {
 int installUnattended(const SetupSwitches& switches) {
   // From the start: the log, too, may be on a drive without a medium.
   SetErrorMode(SEM_FAILCRITICALERRORS);
-  FILE* log = nullptr;
-  // A log that was asked for and cannot be written would leave the run
-  // unaccounted for: nothing is installed then.
-  if (switches.logPathTooLong) return ExitLogNotOpened;
-  if (switches.logPath[0] != 0) {
-    log = openShared(switches.logPath, "ab", ShareDenyNone);
-    if (log == nullptr) return ExitLogNotOpened;
-  }
-  writeStartLine(log);
+  FILE* log;
+  if (!openRunLog(switches, &log)) return ExitLogNotOpened;
+  writeStartLine(log, "Setup");
   const ExtractResult exitCode = installLogged(log, switches);
-  const char code[] = {static_cast<char>('0' + exitCode), ':', ' ', 0};
-  writeLogLine(log, "Exit code ", code, resultText(exitCode));
+  writeExitLine(log, exitCode, resultText(exitCode));
   closeStream(log);
   return exitCode;
 }

@@ -4,12 +4,14 @@
 // shows the backdrop, and runs the message loop until the install dialog has
 // ended; the exit code is then always 0. Before that, the switches: an
 // unknown one ends the program without any window (exit code 5), /? or /HELP
-// with the usage box (0), and /S installs without any window and ends with
-// that run's exit code.
+// with the usage box (0); the uninstaller's copy ends a removal; an
+// uninstaller (no archive, its list beside it) removes the installation; and
+// /S installs without any window and ends with that run's exit code.
 #include "platform/platform.h"
 #include "shell/resource_ids.h"
 #include "shell/setup_shell.h"
 #include "shell/setup_switches.h"
+#include "shell/uninstall.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   restrictDllSearch();
@@ -26,6 +28,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     showUsageBox();
     return 0;
   }
+  if (switches.removalProcess != 0) return finishRemoval(switches);
+  char ownFolder[TargetBufferSize];
+  if (isUninstaller(ownFolder)) return uninstallProduct(switches, ownFolder);
   if (switches.silent) return installUnattended(switches);
 
   WNDCLASSA windowClass = {};

@@ -47,6 +47,7 @@ scenario_22() {
   expect_log s22 'C:\inno.log' "$(started_line "$setup" /VERYSILENT "/DIR=\"$target\"" '/log=C:\inno.log')
 Target directory: $target
 $(installed_lines "$target")
+$recorded_line
 $group_line
 $success_line"
 }

@@ -84,8 +84,12 @@ check_installed() {
     count=$((count + 1))
     if (((0x$attributes & 0x01) != 0)); then read_only=$((read_only + 1)); fi
   done < <(entries)
+  # Beside them, the uninstaller and its list that every installation writes.
+  [ -f "$target/UNINSTAL.EXE" ] && [ -f "$target/UNINSTAL.LST" ] ||
+    fail "$target holds no UNINSTAL.EXE and UNINSTAL.LST"
   local present
-  present=$(find "$target" -type f | wc -l)
+  present=$(find "$target" -type f ! -path "$target/UNINSTAL.EXE" ! -path "$target/UNINSTAL.LST" |
+    wc -l)
   [ "$present" -eq "$count" ] || fail "$target holds $present files, $count carried"
   [ "$read_only" -gt 0 ] || fail "no carried file is read-only, so that bit went untested"
 }

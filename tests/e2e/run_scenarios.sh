@@ -53,10 +53,10 @@ versions=${TV_E2E_VERSIONS:-$wine_versions}
 full_version=${TV_E2E_FULL_VERSION:-win10}
 # Every scenario; and the installations: interactive, a damaged payload (5)
 # and a first install with a kept settings file (6); /S, a first install (11),
-# a damaged payload (14) and one over an earlier install with read-only files
-# (17, traced).
-all_scenarios="1 2 3 4 5 6 7 8 11 12 13 14 15 16 17 21 22"
-installation_scenarios="5 6 11 14 17"
+# a damaged payload (14), one over an earlier install with read-only files
+# (17, traced), and the quiet removal (23).
+all_scenarios="1 2 3 4 5 6 7 8 11 12 13 14 15 16 17 21 22 23 24 25"
+installation_scenarios="5 6 11 14 17 23"
 source "$repo/tests/e2e/checks.sh"
 source "$repo/tests/e2e/version_branches.sh"
 # Only the scenarios' own prefixes are used (and stopped); never the caller's.
@@ -114,7 +114,7 @@ fresh_prefix() {
   fi
   export WINEPREFIX=$work/prefix$1
   cp -a "$template" "$WINEPREFIX"
-  set_wine_version "$version" SETUP.EXE setup-stub.exe ||
+  set_wine_version "$version" SETUP.EXE setup-stub.exe UNINSTAL.EXE ||
     fail "scenario $1: Wine was not set to report $version (status $?)"
 }
 # stop_prefix: ends every Wine process of the prefix, so user.reg is written.
@@ -348,6 +348,7 @@ exit code 0"
 
 source "$repo/tests/e2e/unattended_scenarios.sh"
 source "$repo/tests/e2e/admin_scenarios.sh"
+source "$repo/tests/e2e/removal_scenarios.sh"
 
 # ---- every version mode ---------------------------------------------------
 notes=()

@@ -16,6 +16,9 @@
 //                   and the progress line)
 //   exit            press Exit and wait for the dialog to close
 //   registry        print the recorded directory (HKCU\Software\Tarnivole "Dir")
+//   box BUTTON      wait for a message box of the program (one without the
+//                   dialog: the uninstaller's), print it and press BUTTON (yes,
+//                   no or ok)
 //
 // At the end it waits for SETUP.EXE to end and prints its exit code. A step
 // that cannot be done prints "error ..." and ends the run; the driver's own
@@ -222,15 +225,41 @@ void stepRegistry() {
   report(found ? "registry [" + std::string(directory) + "]" : "registry none");
 }
 
+// Waits for a message box of the program, reports it and presses the button.
+bool stepBox(Session& session, const std::string& buttonName) {
+  const int button = buttonName == "yes" ? IDYES : buttonName == "no" ? IDNO : IDOK;
+  for (DWORD waited = 0; waited < StepTimeoutMs && !processEnded(session); waited += PollMs) {
+    e2e::MessageBoxSeen box = e2e::findMessageBox(session.process.dwProcessId, nullptr);
+    if (!box.window) {
+      Sleep(PollMs);
+      continue;
+    }
+    report("box [" + box.caption + "] [" + box.text + "] icon [" + iconOf(box.window) + "]");
+    HWND control = GetDlgItem(box.window, button);
+    if (!control) {
+      report("error box without " + buttonName + " button");
+      return false;
+    }
+    e2e::pressButton(control);
+    while (IsWindow(box.window) && waited < StepTimeoutMs) {
+      Sleep(PollMs);
+      waited += PollMs;
+    }
+    return true;
+  }
+  report("error no box");
+  return false;
+}
+
 bool runSteps(Session& session, const std::vector<std::string>& steps) {
   for (size_t i = 0; i < steps.size(); ++i) {
     const std::string& step = steps[i];
-    bool needsArgument = step == "wait-file" || step == "type";
+    bool needsArgument = step == "wait-file" || step == "type" || step == "box";
     if (needsArgument && i + 1 == steps.size()) {
       report("error " + step + " needs an argument");
       return false;
     }
-    if (step != "find" && step != "registry" && !session.dialog) {
+    if (step != "find" && step != "registry" && step != "box" && !session.dialog) {
       report("error " + step + " before find");
       return false;
     }
@@ -247,6 +276,8 @@ bool runSteps(Session& session, const std::vector<std::string>& steps) {
       done = stepPress(session, ExitButton);
     } else if (step == "registry") {
       stepRegistry();
+    } else if (step == "box") {
+      done = stepBox(session, steps[++i]);
     } else {
       report("error unknown step " + step);
       done = false;
@@ -262,7 +293,8 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(
         stderr,
-        "usage: setup_driver SETUP.EXE [find|wait-file PATH|type TEXT|ok|exit|registry]...\n");
+        "usage: setup_driver SETUP.EXE [find|wait-file PATH|type TEXT|ok|exit|registry|box "
+        "BUTTON]...\n");
     return 2;
   }
   // Plain "\n" line ends, whatever reads the transcript.

@@ -30,12 +30,12 @@ expect_log() {
   file=$(on_c "$2")
   [ -f "$file" ] || fail "$1: no log $2"
   [ "$(grep -c $'\r$' "$file")" = "$(wc -l <"$file")" ] || fail "$1: $2 has lines not ended by CR LF"
-  for stamp in $(sed -n 's/^Setup started \([0-9-]*\) [0-9:]*: .*/\1/p' "$file"); do
+  for stamp in $(sed -n -E 's/^(Setup|Removal) started ([0-9-]*) [0-9:]*: .*/\2/p' "$file"); do
     [ "$stamp" = "$(date +%F)" ] || [ "$stamp" = "$(date -d yesterday +%F)" ] ||
       fail "$1: a start line in $2 is dated $stamp"
   done
   tr -d '\r' <"$file" |
-    sed -E 's/^Setup started [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}: /Setup started DATE: /' \
+    sed -E 's/^(Setup|Removal) started [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}: /\1 started DATE: /' \
       >"$out/$1-log.transcript"
   expect_transcript "$1-log" "$3"
 }
@@ -49,6 +49,7 @@ started_line() {
   echo "Setup started DATE: QV Tarnivole 2.21, command line: \"Z:$exe\" $*"
 }
 
+recorded_line='Uninstaller: written'
 group_line='Program group Tarnivole: made'
 success_line='Exit code 0: QV Tarnivole has been successfully installed.'
 
@@ -77,6 +78,7 @@ scenario_12() {
   expect_log s12 "$log" "$(started_line "$setup" /S "/Log=\"$log\"" "/D=$target")
 Target directory: $target
 $(installed_lines "$target")
+$recorded_line
 $group_line
 $success_line"
 }
@@ -194,6 +196,7 @@ scenario_17() {
   expect_log s17 'C:\over.log' "$(started_line "$setup" /S '/LOG=C:\over.log' "/D=$target")
 Target directory: $target
 $(installed_lines "$target" | sed 's/^Installed: \(.*\\TARNZIP\.SET\)$/Kept as it was: \1/')
+$recorded_line
 $group_line
 $success_line"
   check_branches "$out/s17.trace"

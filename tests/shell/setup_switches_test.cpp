@@ -15,6 +15,7 @@ struct SwitchCase {
   const char* logPath;
   const char* unknownSwitch = "";
   bool help = false;
+  uint32_t removalProcess = 0;
 };
 
 const SwitchCase Cases[] = {
@@ -65,6 +66,10 @@ const SwitchCase Cases[] = {
     {"SETUP.EXE /S \"/SUPPRESS MSGBOXES\"", true, "", "", "/SUPPRESS MSGBOXES"},
     {"SETUP.EXE /?x", false, "", "", "/?x"},
     {"SETUP.EXE /DIRECTORY=C:\\X", false, "", "", "/DIRECTORY=C:\\X"},
+    // The uninstaller's copy: the process to wait for, the target after /D=.
+    {"\"C:\\Temp\\TVU1.TMP\" /_CLEANUP=4096 /D=C:\\Program Files\\QV\\", false,
+     "C:\\Program Files\\QV\\", "", "", false, 4096},
+    {"SETUP.EXE /_cleanup=12x /S", true, "", "", "", false, 12},
 };
 
 TEST(SetupSwitches, CommandLinesGiveSilentTargetAndLog) {
@@ -78,6 +83,7 @@ TEST(SetupSwitches, CommandLinesGiveSilentTargetAndLog) {
     EXPECT_FALSE(switches.logPathTooLong) << item.commandLine;
     EXPECT_STREQ(switches.unknownSwitch, item.unknownSwitch) << item.commandLine;
     EXPECT_EQ(switches.help, item.help) << item.commandLine;
+    EXPECT_EQ(switches.removalProcess, item.removalProcess) << item.commandLine;
   }
 }
 

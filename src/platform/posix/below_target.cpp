@@ -23,6 +23,7 @@
 #include "base/dos_attributes.h"
 #include "platform/failure_note.h"
 #include "platform/platform.h"
+#include "platform/posix/name_below.h"
 #include "platform/posix/native_path.h"
 #include "platform/shared_file_rule.h"
 
@@ -33,13 +34,6 @@ constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int BelowDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // ---- the walk ----
-
-// Where the walk ends: the directory that holds the name and the name in it.
-struct NameBelow {
-  NativePath native;  // the path with slashes
-  int directory;      // descriptor of the directory that holds the name; -1: not reached
-  const char* name;   // the last component, in native
-};
 
 // Opens the target part of native.text, links followed.
 int openTarget(NativePath& native, size_t below) {
@@ -122,10 +116,9 @@ void noteWhyNotReached(int directory, const char* component) {
   noteFailure();
 }
 
-// Walks from the target to the directory that holds the name. With
-// createMissing a missing directory is made on the way. The walk stops at a
-// component that is missing, a link or no directory. The directory reached
-// is kept (see lastReached): the walk does not own it.
+}  // namespace
+
+// The directory reached is kept in lastReached.
 void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissing) {
   walk.directory = -1;
   walk.name = "";
@@ -156,6 +149,8 @@ void walkBelow(NameBelow& walk, const char* path, size_t below, bool createMissi
   if (directory >= 0) keepReached(directory, text, directoryLength, below);
   walk.directory = directory;
 }
+
+namespace {
 
 // The status of the name itself, a link not followed.
 bool statusOfName(const NameBelow& walk, struct stat* status) {
