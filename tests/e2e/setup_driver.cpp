@@ -16,6 +16,8 @@
 //                   and the progress line)
 //   exit            press Exit and wait for the dialog to close
 //   registry        print the recorded directory (HKCU\Software\Tarnivole "Dir")
+//   rename FROM TO  rename FROM to TO as another program would (MoveFileA);
+//                   print "renamed" or "rename refused"
 //
 // At the end it waits for SETUP.EXE to end and prints its exit code. A step
 // that cannot be done prints "error ..." and ends the run; the driver's own
@@ -222,11 +224,15 @@ void stepRegistry() {
   report(found ? "registry [" + std::string(directory) + "]" : "registry none");
 }
 
+void stepRename(const std::string& from, const std::string& to) {
+  report(MoveFileA(from.c_str(), to.c_str()) ? "renamed" : "rename refused");
+}
+
 bool runSteps(Session& session, const std::vector<std::string>& steps) {
   for (size_t i = 0; i < steps.size(); ++i) {
     const std::string& step = steps[i];
-    bool needsArgument = step == "wait-file" || step == "type";
-    if (needsArgument && i + 1 == steps.size()) {
+    const size_t arguments = step == "rename" ? 2 : step == "wait-file" || step == "type" ? 1 : 0;
+    if (i + arguments >= steps.size()) {
       report("error " + step + " needs an argument");
       return false;
     }
@@ -247,6 +253,9 @@ bool runSteps(Session& session, const std::vector<std::string>& steps) {
       done = stepPress(session, ExitButton);
     } else if (step == "registry") {
       stepRegistry();
+    } else if (step == "rename") {
+      stepRename(e2e::windowsPath(steps[i + 1]), e2e::windowsPath(steps[i + 2]));
+      i += 2;
     } else {
       report("error unknown step " + step);
       done = false;
@@ -262,7 +271,8 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(
         stderr,
-        "usage: setup_driver SETUP.EXE [find|wait-file PATH|type TEXT|ok|exit|registry]...\n");
+        "usage: setup_driver SETUP.EXE [find|wait-file PATH|type TEXT|ok|exit|registry|"
+        "rename FROM TO]...\n");
     return 2;
   }
   // Plain "\n" line ends, whatever reads the transcript.

@@ -255,11 +255,11 @@ void setTimeAndAttributesHeld(const char* path, size_t below, uint32_t dosDateTi
                               uint32_t attributes) {
   HeldWay way;
   if (!reachParent(way, path, below, false)) return;
-  HANDLE entry = openInLastHeld(way, path + lastComponentStart(path, below),
-                                FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+  const char* name = path + lastComponentStart(path, below);
+  HANDLE entry = openInLastHeld(way, name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
   if (entry == INVALID_HANDLE_VALUE) return;
   BY_HANDLE_FILE_INFORMATION information;
-  if (isTheNameItself(entry, path, below) && GetFileInformationByHandle(entry, &information)) {
+  if (lastHeldHoldsName(way, name, entry) && GetFileInformationByHandle(entry, &information)) {
     const DWORD standing = information.dwFileAttributes;
     const bool directory = (standing & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (directory || maySetMetadataOfFile(information.nNumberOfLinks)) {

@@ -6,6 +6,7 @@
 
 #include "platform/failure_note.h"
 #include "platform/win32/kernel_call.h"
+#include "platform/win32/link_verdict.h"
 #include "platform/win32/name_evidence.h"
 #include "platform/win32/system_rules.h"
 
@@ -21,6 +22,17 @@ constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HI
                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
                                      FILE_ATTRIBUTE_TEMPORARY;
 
+using QueryObjectCall = decltype(&NtQueryObject);
+using QueryDirectoryCall = NTSTATUS(NTAPI*)(HANDLE, HANDLE, PIO_APC_ROUTINE, PVOID,
+                                            PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS,
+                                            BOOLEAN, PUNICODE_STRING, BOOLEAN);
+
+// Room for the system's name of a 259-character path (\\Device\\HarddiskVolume1\\...),
+// with a generous margin for the volume's name.
+constexpr size_t NameSize = 1024;
+
+constexpr NTSTATUS StatusInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
+constexpr NTSTATUS StatusNameInvalid = static_cast<NTSTATUS>(0xC0000033);
 constexpr NTSTATUS StatusNotADirectory = static_cast<NTSTATUS>(0xC0000103);
 
 CreateFileCall relativeOpen() {
@@ -37,22 +49,28 @@ void setLastErrorFrom(NTSTATUS status) {
   SetLastError(statusToError != nullptr ? statusToError(status) : ERROR_ACCESS_DENIED);
 }
 
-// Opens length bytes of name in directory; the name is widened as the file
-// calls widen it.
-HANDLE openIn(HANDLE directory, const char* name, size_t length, ACCESS_MASK access,
-              ULONG disposition, ULONG options, NTSTATUS* status) {
-  wchar_t wide[MAX_PATH];
+// A name as the system's calls take it: length bytes widened as the file
+// calls widen them, in text.
+struct WideName {
+  wchar_t text[MAX_PATH];
+  UNICODE_STRING string;
+};
+
+bool widen(const char* name, size_t length, WideName* wide) {
   const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
   const int wideLength =
-      MultiByteToWideChar(codePage, 0, name, static_cast<int>(length), wide, MAX_PATH);
-  *status = static_cast<NTSTATUS>(0xC0000033);  // STATUS_OBJECT_NAME_INVALID
-  if (wideLength <= 0) return INVALID_HANDLE_VALUE;
-  UNICODE_STRING unicodeName;
-  unicodeName.Buffer = wide;
-  unicodeName.Length = static_cast<USHORT>(wideLength * sizeof(wchar_t));
-  unicodeName.MaximumLength = unicodeName.Length;
+      MultiByteToWideChar(codePage, 0, name, static_cast<int>(length), wide->text, MAX_PATH);
+  if (wideLength <= 0) return false;
+  wide->string.Buffer = wide->text;
+  wide->string.Length = static_cast<USHORT>(wideLength * sizeof(wchar_t));
+  wide->string.MaximumLength = wide->string.Length;
+  return true;
+}
+
+HANDLE openIn(HANDLE directory, WideName& name, ACCESS_MASK access, ULONG disposition,
+              ULONG options, NTSTATUS* status) {
   OBJECT_ATTRIBUTES attributes;
-  InitializeObjectAttributes(&attributes, &unicodeName, OBJ_CASE_INSENSITIVE, directory, nullptr);
+  InitializeObjectAttributes(&attributes, &name.string, OBJ_CASE_INSENSITIVE, directory, nullptr);
   IO_STATUS_BLOCK io;
   HANDLE opened = INVALID_HANDLE_VALUE;
   *status =
@@ -62,14 +80,90 @@ HANDLE openIn(HANDLE directory, const char* name, size_t length, ACCESS_MASK acc
   return NT_SUCCESS(*status) ? opened : INVALID_HANDLE_VALUE;
 }
 
+// What the directory lists at the name is what opened is open on: the same
+// file identity, and no link. Wine opens what a link points to even when
+// asked for the link itself, and a host program can swap a link in after the
+// open; then the listing shows the link, or another identity. Where the
+// system lists no identities (Windows 2000, which opens a link itself, so the
+// handle's attributes tell) or lists none for this volume (zero), it does not
+// tell against the handle. Each held directory is listed once: Windows keeps
+// a handle's first search name.
+bool listedAsOpened(HANDLE directory, WideName& name, const BY_HANDLE_FILE_INFORMATION& opened) {
+  const auto queryDirectory = ntdllCall<QueryDirectoryCall>("NtQueryDirectoryFile");
+  if (queryDirectory == nullptr) return false;
+  alignas(FILE_ID_BOTH_DIR_INFORMATION)
+      BYTE buffer[sizeof(FILE_ID_BOTH_DIR_INFORMATION) + MAX_PATH * sizeof(wchar_t)];
+  IO_STATUS_BLOCK io;
+  const NTSTATUS status =
+      queryDirectory(directory, nullptr, nullptr, nullptr, &io, buffer, sizeof buffer,
+                     FileIdBothDirectoryInformation, TRUE, &name.string, TRUE);
+  if (status == StatusInvalidInfoClass) {
+    return (opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+  }
+  if (!NT_SUCCESS(status)) return false;
+  const auto& listed = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(buffer);
+  // A reparse point's tag is listed in place of the extended attributes' size.
+  if ((listed.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+      !listedAsPlainReparsePoint(listed.FileAttributes, listed.EaSize)) {
+    return false;
+  }
+  return listed.FileId.QuadPart == 0 ||
+         (static_cast<DWORD>(listed.FileId.LowPart) == opened.nFileIndexLow &&
+          static_cast<DWORD>(listed.FileId.HighPart) == opened.nFileIndexHigh);
+}
+
+// The system's name for what handle is open on, as text in buffer.
+bool objectName(HANDLE handle, wchar_t* buffer) {
+  const auto queryObject = ntdllCall<QueryObjectCall>("NtQueryObject");
+  if (queryObject == nullptr) return false;
+  // An OBJECT_NAME_INFORMATION: the name's UNICODE_STRING, then its characters.
+  alignas(UNICODE_STRING) BYTE information[sizeof(UNICODE_STRING) + NameSize * sizeof(wchar_t)];
+  ULONG length = 0;
+  if (!NT_SUCCESS(
+          queryObject(handle, ObjectNameInformation, information, sizeof information, &length))) {
+    return false;
+  }
+  const UNICODE_STRING& name = *reinterpret_cast<const UNICODE_STRING*>(information);
+  const size_t characters = name.Length / sizeof(wchar_t);
+  if (characters == 0 || characters >= NameSize) return false;
+  memcpy(buffer, name.Buffer, name.Length);
+  buffer[characters] = L'\0';
+  return true;
+}
+
+// The system names what opened is open on as the directory followed by the
+// name: it resolved no link on the way (Wine names what a link led to).
+bool namedInDirectory(HANDLE directory, const WideName& name, HANDLE opened) {
+  wchar_t expected[NameSize], named[NameSize];
+  if (!objectName(directory, expected) || !objectName(opened, named)) return false;
+  size_t length = lstrlenW(expected);
+  if (expected[length - 1] != L'\\') expected[length++] = L'\\';
+  const size_t characters = name.string.Length / sizeof(wchar_t);
+  if (length + characters >= NameSize) return false;
+  memcpy(expected + length, name.text, name.string.Length);
+  expected[length + characters] = L'\0';
+  return isSamePath(expected, named);
+}
+
+// True when opened, opened at name in directory, is open on the name itself.
+bool isNameIn(HANDLE directory, WideName& name, HANDLE opened) {
+  BY_HANDLE_FILE_INFORMATION information;
+  return GetFileInformationByHandle(opened, &information) &&
+         listedAsOpened(directory, name, information) && namedInDirectory(directory, name, opened);
+}
+
 // Opens and checks the directory from start to end of path below the last
 // directory held, and holds it.
-bool holdNext(HeldWay& way, const char* path, size_t below, size_t start, size_t end,
-              bool createMissing) {
+bool holdNext(HeldWay& way, const char* path, size_t start, size_t end, bool createMissing) {
   constexpr ACCESS_MASK Access = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
-  NTSTATUS status;
-  HANDLE directory = openIn(way.directories[way.count - 1], path + start, end - start, Access,
-                            createMissing ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE, &status);
+  HANDLE parent = way.directories[way.count - 1];
+  WideName name;
+  HANDLE directory = INVALID_HANDLE_VALUE;
+  NTSTATUS status = StatusNameInvalid;
+  if (widen(path + start, end - start, &name)) {
+    directory = openIn(parent, name, Access, createMissing ? FILE_OPEN_IF : FILE_OPEN,
+                       FILE_DIRECTORY_FILE, &status);
+  }
   if (directory == INVALID_HANDLE_VALUE) {
     if (status == StatusNotADirectory) {
       noteRefusal(RefusedFileOnTheWay);
@@ -79,10 +173,7 @@ bool holdNext(HeldWay& way, const char* path, size_t below, size_t start, size_t
     }
     return false;
   }
-  char named[MAX_PATH];
-  memcpy(named, path, end);
-  named[end] = '\0';
-  if (!isTheNameItself(directory, named, below)) {
+  if (!isNameIn(parent, name, directory)) {
     CloseHandle(directory);
     noteRefusal(RefusedLinkOnTheWay);
     return false;
@@ -119,7 +210,7 @@ bool holdWay(HeldWay& way, const char* path, size_t below, size_t end, bool crea
   size_t start = below;
   for (size_t at = below; at <= end; ++at) {
     if (at < end && !isSeparator(path[at])) continue;
-    if (at > start && !holdNext(way, path, below, start, at, createMissing)) return false;
+    if (at > start && !holdNext(way, path, start, at, createMissing)) return false;
     start = at + 1;
   }
   return true;
@@ -128,9 +219,12 @@ bool holdWay(HeldWay& way, const char* path, size_t below, size_t end, bool crea
 // The name, like every name in a held directory, as the link itself.
 HANDLE openName(const HeldWay& way, const char* name, ACCESS_MASK access, ULONG disposition,
                 ULONG options) {
-  NTSTATUS status;
-  HANDLE opened = openIn(way.directories[way.count - 1], name, strlen(name), access, disposition,
-                         options, &status);
+  WideName wide;
+  NTSTATUS status = StatusNameInvalid;
+  HANDLE opened = INVALID_HANDLE_VALUE;
+  if (widen(name, strlen(name), &wide)) {
+    opened = openIn(way.directories[way.count - 1], wide, access, disposition, options, &status);
+  }
   if (opened == INVALID_HANDLE_VALUE) setLastErrorFrom(status);
   return opened;
 }
@@ -141,6 +235,11 @@ HANDLE createFileInLastHeld(const HeldWay& way, const char* name) {
 
 HANDLE openInLastHeld(const HeldWay& way, const char* name, ACCESS_MASK access) {
   return openName(way, name, access, FILE_OPEN, 0);
+}
+
+bool lastHeldHoldsName(const HeldWay& way, const char* name, HANDLE opened) {
+  WideName wide;
+  return widen(name, strlen(name), &wide) && isNameIn(way.directories[way.count - 1], wide, opened);
 }
 
 void setAttributesThrough(HANDLE handle, DWORD attributes) {

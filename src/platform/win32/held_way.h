@@ -51,6 +51,11 @@ HANDLE createFileInLastHeld(const HeldWay& way, const char* name);
 // fails.
 HANDLE openInLastHeld(const HeldWay& way, const char* name, ACCESS_MASK access);
 
+// True when opened, opened at name in the last directory held, is open on
+// the name itself and no link: the directory lists the same file there, and
+// the system names it as the directory's name followed by the name.
+bool lastHeldHoldsName(const HeldWay& way, const char* name, HANDLE opened);
+
 // Gives the file or directory open in handle (with FILE_WRITE_ATTRIBUTES)
 // the attribute bits; bits the system cannot hold are dropped.
 void setAttributesThrough(HANDLE handle, DWORD attributes);

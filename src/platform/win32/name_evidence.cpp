@@ -18,19 +18,6 @@ using FinalPathCall = decltype(&GetFinalPathNameByHandleW);
 // of a 259-character path, with a generous margin for the volume's name.
 constexpr DWORD FinalPathSize = 1024;
 
-// ASCII letters in either case and both separators count as the same, as the
-// file system finds names; any other difference counts.
-wchar_t folded(wchar_t c) {
-  if (c == L'/') return L'\\';
-  return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool samePath(const wchar_t* one, const wchar_t* other) {
-  for (; *one != '\0' && folded(*one) == folded(*other); ++one, ++other) {
-  }
-  return folded(*one) == folded(*other);
-}
-
 bool finalPathOf(FinalPathCall finalPath, HANDLE handle, wchar_t* buffer) {
   const DWORD length = finalPath(handle, buffer, FinalPathSize, VOLUME_NAME_NT);
   return length > 0 && length < FinalPathSize;
@@ -64,7 +51,7 @@ FinalPathAnswer finalPathAnswer(HANDLE handle, const char* path, size_t below) {
                           static_cast<int>(FinalPathSize - length)) == 0) {
     return FinalPathAnswer::Failed;
   }
-  return samePath(expected, resolved) ? FinalPathAnswer::Same : FinalPathAnswer::Different;
+  return isSamePath(expected, resolved) ? FinalPathAnswer::Same : FinalPathAnswer::Different;
 }
 
 // Kind (directory, reparse point), size and write time: what a link and what
@@ -79,6 +66,19 @@ bool sameListing(const WIN32_FIND_DATAA& listing, const BY_HANDLE_FILE_INFORMATI
 }
 
 }  // namespace
+
+// ASCII letters in either case and both separators count as the same, as the
+// file system finds names; any other difference counts.
+wchar_t folded(wchar_t c) {
+  if (c == L'/') return L'\\';
+  return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+bool isSamePath(const wchar_t* one, const wchar_t* other) {
+  for (; *one != '\0' && folded(*one) == folded(*other); ++one, ++other) {
+  }
+  return folded(*one) == folded(*other);
+}
 
 // What the directory lists at the name: false when it lists nothing there.
 bool listingOf(const char* path, WIN32_FIND_DATAA* listing) {

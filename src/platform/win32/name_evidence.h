@@ -14,6 +14,11 @@ bool listingOf(const char* path, WIN32_FIND_DATAA* listing);
 // The reparse tag listed with the name; zero where it is no reparse point.
 DWORD listedReparseTag(const WIN32_FIND_DATAA& listing);
 
+// True when two paths name the same place: ASCII letters in either case and
+// both separators count as the same, as the file system finds names; any
+// other difference counts.
+bool isSamePath(const wchar_t* one, const wchar_t* other);
+
 // True when the handle is open on the name path names (the target's part
 // being its first below bytes), not on what a link there leads to.
 bool isTheNameItself(HANDLE handle, const char* path, size_t below);
