@@ -1,3 +1,5 @@
+// The way below the target held open, through ntdll's calls: relative opens,
+// the checks of what a handle is open on, and attributes set through it.
 #include "platform/win32/held_way.h"
 
 #include <winternl.h>
@@ -27,8 +29,9 @@ using QueryDirectoryCall = NTSTATUS(NTAPI*)(HANDLE, HANDLE, PIO_APC_ROUTINE, PVO
                                             PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS,
                                             BOOLEAN, PUNICODE_STRING, BOOLEAN);
 
-// Room for the system's name of a 259-character path (\\Device\\HarddiskVolume1\\...),
-// with a generous margin for the volume's name.
+// Room for the system's name of a 259-character path
+// (\Device\HarddiskVolume1\... or Wine's \??\C:\...), with a generous margin
+// for the volume's name.
 constexpr size_t NameSize = 1024;
 
 constexpr NTSTATUS StatusInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
@@ -182,6 +185,19 @@ bool holdNext(HeldWay& way, const char* path, size_t start, size_t end, bool cre
   return true;
 }
 
+// The name, like every name in a held directory, as the link itself.
+HANDLE openName(const HeldWay& way, const char* name, ACCESS_MASK access, ULONG disposition,
+                ULONG options) {
+  WideName wide;
+  NTSTATUS status = StatusNameInvalid;
+  HANDLE opened = INVALID_HANDLE_VALUE;
+  if (widen(name, strlen(name), &wide)) {
+    opened = openIn(way.directories[way.count - 1], wide, access, disposition, options, &status);
+  }
+  if (opened == INVALID_HANDLE_VALUE) setLastErrorFrom(status);
+  return opened;
+}
+
 }  // namespace
 
 bool holdsWayBelowTarget() {
@@ -214,19 +230,6 @@ bool holdWay(HeldWay& way, const char* path, size_t below, size_t end, bool crea
     start = at + 1;
   }
   return true;
-}
-
-// The name, like every name in a held directory, as the link itself.
-HANDLE openName(const HeldWay& way, const char* name, ACCESS_MASK access, ULONG disposition,
-                ULONG options) {
-  WideName wide;
-  NTSTATUS status = StatusNameInvalid;
-  HANDLE opened = INVALID_HANDLE_VALUE;
-  if (widen(name, strlen(name), &wide)) {
-    opened = openIn(way.directories[way.count - 1], wide, access, disposition, options, &status);
-  }
-  if (opened == INVALID_HANDLE_VALUE) setLastErrorFrom(status);
-  return opened;
 }
 
 HANDLE createFileInLastHeld(const HeldWay& way, const char* name) {
