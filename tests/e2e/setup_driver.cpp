@@ -269,10 +269,9 @@ bool runSteps(Session& session, const std::vector<std::string>& steps) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(
-        stderr,
-        "usage: setup_driver SETUP.EXE [find|wait-file PATH|type TEXT|ok|exit|registry|"
-        "rename FROM TO]...\n");
+    std::fprintf(stderr,
+                 "usage: setup_driver SETUP.EXE [find|wait-file PATH|type TEXT|ok|exit|registry|"
+                 "rename FROM TO]...\n");
     return 2;
   }
   // Plain "\n" line ends, whatever reads the transcript.
