@@ -55,7 +55,7 @@ full_version=${TV_E2E_FULL_VERSION:-win10}
 # and a first install with a kept settings file (6); /S, a first install (11),
 # a damaged payload (14), one over an earlier install with read-only files
 # (17, traced), and the quiet removal (23).
-all_scenarios="1 2 3 4 5 6 7 8 11 12 13 14 15 16 17 21 22 23 24 25"
+all_scenarios="1 2 3 4 5 6 7 8 9 11 12 13 14 15 16 17 21 22 23 24 25 26"
 installation_scenarios="5 6 11 14 17 23"
 source "$repo/tests/e2e/checks.sh"
 source "$repo/tests/e2e/version_branches.sh"
@@ -349,6 +349,7 @@ exit code 0"
 source "$repo/tests/e2e/unattended_scenarios.sh"
 source "$repo/tests/e2e/admin_scenarios.sh"
 source "$repo/tests/e2e/removal_scenarios.sh"
+source "$repo/tests/e2e/swap_scenarios.sh"
 
 # ---- every version mode ---------------------------------------------------
 notes=()

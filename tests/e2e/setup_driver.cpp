@@ -19,6 +19,8 @@
 //   box BUTTON      wait for a message box of the program (one without the
 //                   dialog: the uninstaller's), print it and press BUTTON (yes,
 //                   no or ok)
+//   rename FROM TO  rename FROM to TO as another program would (MoveFileA);
+//                   print "renamed" or "rename refused"
 //
 // At the end it waits for SETUP.EXE to end and prints its exit code. A step
 // that cannot be done prints "error ..." and ends the run; the driver's own
@@ -251,11 +253,16 @@ bool stepBox(Session& session, const std::string& buttonName) {
   return false;
 }
 
+void stepRename(const std::string& from, const std::string& to) {
+  report(MoveFileA(from.c_str(), to.c_str()) ? "renamed" : "rename refused");
+}
+
 bool runSteps(Session& session, const std::vector<std::string>& steps) {
   for (size_t i = 0; i < steps.size(); ++i) {
     const std::string& step = steps[i];
-    bool needsArgument = step == "wait-file" || step == "type" || step == "box";
-    if (needsArgument && i + 1 == steps.size()) {
+    const size_t arguments =
+        step == "rename" ? 2 : step == "wait-file" || step == "type" || step == "box" ? 1 : 0;
+    if (i + arguments >= steps.size()) {
       report("error " + step + " needs an argument");
       return false;
     }
@@ -278,6 +285,9 @@ bool runSteps(Session& session, const std::vector<std::string>& steps) {
       stepRegistry();
     } else if (step == "box") {
       done = stepBox(session, steps[++i]);
+    } else if (step == "rename") {
+      stepRename(e2e::windowsPath(steps[i + 1]), e2e::windowsPath(steps[i + 2]));
+      i += 2;
     } else {
       report("error unknown step " + step);
       done = false;
@@ -294,7 +304,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: setup_driver SETUP.EXE [find|wait-file PATH|type TEXT|ok|exit|registry|box "
-        "BUTTON]...\n");
+        "BUTTON|rename FROM TO]...\n");
     return 2;
   }
   // Plain "\n" line ends, whatever reads the transcript.

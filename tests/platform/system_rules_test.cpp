@@ -3,7 +3,9 @@
 // and deletes with DeleteFileA; NT 4.0 has no links either but deletes through
 // the shell; Windows 2000 and later open names themselves to tell links. Wine
 // accepts the NT-only flags in every version mode, so only this decision
-// shows that the 9x systems never get them.
+// shows that the 9x systems never get them. Names below the target are reached
+// through held directories only where links exist and ntdll's relative open
+// was found; the 95 family and NT 4.0 name whole paths.
 #include "platform/win32/system_rules.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,27 @@ TEST(SystemRules, TheRunningSystemGetsTheRulesOfItsVersion) {
   EXPECT_EQ(running.identifiesLinks, expected.identifiesLinks);
   EXPECT_EQ(running.identifyFlags, expected.identifyFlags);
   EXPECT_EQ(running.fileRemoval, expected.fileRemoval);
+}
+
+TEST(SystemRules, OnlySystemsWithLinksAndARelativeOpenHoldTheWayBelowTheTarget) {
+  const struct {
+    const char* system;
+    DWORD version;
+    bool relativeOpenFound;
+    bool holds;
+  } cases[] = {
+      {"Windows 95", 0xC0000004, false, false},
+      {"Windows 98, should an ntdll have the call", 0xC0000A04, true, false},
+      {"Windows NT 4.0", 0x05650004, true, false},
+      {"Windows 2000", 0x08930005, true, true},
+      {"Windows 2000 without the call", 0x08930005, false, false},
+      {"Windows XP", 0x0A280105, true, true},
+      {"Windows 10", 0x4A61000A, true, true},
+      {"Windows 10 without the call", 0x4A61000A, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(holdsDirectoriesBelowTarget(c.version, c.relativeOpenFound), c.holds) << c.system;
+  }
 }
 
 }  // namespace

@@ -1,24 +1,30 @@
-// Windows names below the target directory. The documented calls take whole
-// paths, so each operation checks right before it acts: every directory
-// between the target and the name must be a directory that is no link (a
-// reparse point that redirects: a symbolic link, a junction or a mount point),
-// and on systems with links (Windows 2000 on, see system_rules.h) what stands
-// at the name is opened with FILE_FLAG_OPEN_REPARSE_POINT, which gives a
-// handle on a link itself, to see whether it is a link (link_verdict.h). The
-// Windows 95 family and NT 4.0 have no links: there a name's attributes tell
-// what stands at it, and no handle is opened with flags they do not know.
+// Windows names below the target directory. On systems with links (Windows
+// 2000 on, see system_rules.h) creating a file or a directory and setting
+// time and attributes go through the way to the name held open (held_way.h):
+// each directory between the target and the name is held while it is checked
+// to be a directory that is no link (a reparse point that redirects: a
+// symbolic link, a junction or a mount point), and the name is created or
+// opened relative to the last one held. The Windows 95 family and NT 4.0 have
+// no links, and the 95 family no relative open: there the documented calls
+// take whole paths, each operation checks every directory on the way right
+// before it acts, and a name's attributes tell what stands at it. Looking at
+// and removing what stands at a name names it whole everywhere: on systems
+// with links it is opened with FILE_FLAG_OPEN_REPARSE_POINT, which gives a
+// handle on a link itself, to see whether it is a link (name_evidence.h), and
+// while a way is held its directories cannot be swapped.
 //
 // Wine 8 (where the tests run) differs in ways that matter here: it shows a
 // symbolic link to a directory as a directory with the reparse attribute, but
 // a link to a file as that file and a link to nothing as nothing; it opens
-// what a link points to even with FILE_FLAG_OPEN_REPARSE_POINT; and
-// DeleteFileA, RemoveDirectoryA and the shell's delete remove what a link
-// points to. So a handle counts as the name itself only when its final path
-// (the one the system resolved) is the target's followed by the name, and a
-// link is deleted only through a handle that carries the reparse attribute,
-// a handle on the link itself. Under Wine neither ever holds for a link: it
-// stays, and a new file cannot be created over it (CREATE_NEW never follows a
-// link, not even one to nothing).
+// what a link points to even with FILE_FLAG_OPEN_REPARSE_POINT; DeleteFileA,
+// RemoveDirectoryA and the shell's delete remove what a link points to; and
+// a directory held open can still be renamed by a host program. So a handle
+// counts as the name itself only when its final path (the one the system
+// resolved) is the target's followed by the name, and a link is deleted only
+// through a handle that carries the reparse attribute, a handle on the link
+// itself. Under Wine neither ever holds for a link: it stays, and a new file
+// cannot be created over it (creating a new file never follows a link, not
+// even one to nothing).
 //
 // shell32 is loaded when the first file is deleted rather than imported: its
 // own helpers would otherwise be loaded with the program, from the program's
@@ -35,37 +41,20 @@
 #include "platform/failure_note.h"
 #include "platform/platform.h"
 #include "platform/shared_file_rule.h"
+#include "platform/win32/held_way.h"
 #include "platform/win32/kernel_call.h"
 #include "platform/win32/link_verdict.h"
+#include "platform/win32/name_evidence.h"
 #include "platform/win32/system_rules.h"
 
 namespace {
 
 // From Windows Vista on; looked up at run time so that older systems start.
-using FinalPathCall = decltype(&GetFinalPathNameByHandleW);
 using SetInformationCall = decltype(&SetFileInformationByHandle);
 using FileOperationCall = int(WINAPI*)(SHFILEOPSTRUCTA*);
 
-// Room for a final path in the system's own form (\Device\HarddiskVolume1\...)
-// of a 259-character path, with a generous margin for the volume's name.
-constexpr DWORD FinalPathSize = 1024;
-
 bool isSeparator(char c) {
   return c == '\\' || c == '/';
-}
-
-// What the directory lists at the name: false when it lists nothing there.
-bool listingOf(const char* path, WIN32_FIND_DATAA* listing) {
-  HANDLE find = FindFirstFileA(path, listing);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  return true;
-}
-
-// The reparse tag is listed with the name (dwReserved0) where the attributes
-// say it is a reparse point.
-DWORD listedReparseTag(const WIN32_FIND_DATAA& listing) {
-  return (listing.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? listing.dwReserved0 : 0;
 }
 
 // A directory that is no link: no reparse point, or one whose listed tag does
@@ -78,19 +67,6 @@ bool isRealDirectory(const char* path, DWORD attributes) {
   WIN32_FIND_DATAA listing;
   return listingOf(path, &listing) &&
          listedAsPlainReparsePoint(listing.dwFileAttributes, listedReparseTag(listing));
-}
-
-// ASCII letters in either case and both separators count as the same, as the
-// file system finds names; any other difference counts.
-wchar_t folded(wchar_t c) {
-  if (c == L'/') return L'\\';
-  return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool samePath(const wchar_t* one, const wchar_t* other) {
-  for (; *one != '\0' && folded(*one) == folded(*other); ++one, ++other) {
-  }
-  return folded(*one) == folded(*other);
 }
 
 // ---- directories between the target and the name ----
@@ -129,6 +105,23 @@ bool reachName(const char* path, size_t below, bool createMissing) {
   return true;
 }
 
+// Where the name's last component starts.
+size_t lastComponentStart(const char* path, size_t below) {
+  size_t start = below;
+  for (size_t at = below; path[at] != '\0'; ++at) {
+    if (isSeparator(path[at])) start = at + 1;
+  }
+  return start;
+}
+
+// Reaches the directory the name is in: held last in way where the system
+// holds the way, else checked by whole paths (way stays empty).
+bool reachParent(HeldWay& way, const char* path, size_t below, bool createMissing) {
+  if (!holdsWayBelowTarget()) return reachName(path, below, createMissing);
+  const size_t start = lastComponentStart(path, below);
+  return holdWay(way, path, below, start > below ? start - 1 : below, createMissing);
+}
+
 // ---- what stands at the name ----
 
 // StandsSharedFile: a file with more than one link (shared_file_rule.h).
@@ -140,69 +133,6 @@ enum Standing {
   StandsLink,
   StandsOutOfReach
 };
-
-bool finalPathOf(FinalPathCall finalPath, HANDLE handle, wchar_t* buffer) {
-  const DWORD length = finalPath(handle, buffer, FinalPathSize, VOLUME_NAME_NT);
-  return length > 0 && length < FinalPathSize;
-}
-
-// Compares the handle's final path with the target's followed by the name.
-// Wide paths, since a name whose bytes do not survive the code page's round
-// trip would differ as 8-bit text; the name is widened as the file calls
-// widen it.
-FinalPathAnswer finalPathAnswer(HANDLE handle, const char* path, size_t below) {
-  const auto finalPath = kernelCall<FinalPathCall>("GetFinalPathNameByHandleW");
-  if (finalPath == nullptr) return FinalPathAnswer::NotTold;
-  char target[MAX_PATH] = ".";  // an empty target part: the current directory
-  if (below > 0) {
-    memcpy(target, path, below);
-    target[below] = '\0';
-  }
-  // The target itself is opened as the user gave it, links followed.
-  HANDLE targetHandle = CreateFileA(target, 0, runningSystemRules().identifyShare, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (targetHandle == INVALID_HANDLE_VALUE) return FinalPathAnswer::Failed;
-  wchar_t expected[FinalPathSize], resolved[FinalPathSize];
-  const bool known =
-      finalPathOf(finalPath, targetHandle, expected) && finalPathOf(finalPath, handle, resolved);
-  CloseHandle(targetHandle);
-  if (!known) return FinalPathAnswer::Failed;
-  size_t length = lstrlenW(expected);
-  if (length > 0 && expected[length - 1] != L'\\') expected[length++] = L'\\';
-  const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-  if (MultiByteToWideChar(codePage, 0, path + below, -1, expected + length,
-                          static_cast<int>(FinalPathSize - length)) == 0) {
-    return FinalPathAnswer::Failed;
-  }
-  return samePath(expected, resolved) ? FinalPathAnswer::Same : FinalPathAnswer::Different;
-}
-
-// Kind (directory, reparse point), size and write time: what a link and what
-// it leads to differ in; the other attribute bits may be told differently by
-// a listing and a handle.
-bool sameListing(const WIN32_FIND_DATAA& listing, const BY_HANDLE_FILE_INFORMATION& information) {
-  constexpr DWORD Kind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-  return (listing.dwFileAttributes & Kind) == (information.dwFileAttributes & Kind) &&
-         listing.nFileSizeHigh == information.nFileSizeHigh &&
-         listing.nFileSizeLow == information.nFileSizeLow &&
-         CompareFileTime(&listing.ftLastWriteTime, &information.ftLastWriteTime) == 0;
-}
-
-// Gathers the evidence about the handle opened on the name (link_verdict.h).
-bool isTheNameItself(HANDLE handle, const char* path, size_t below) {
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(handle, &information)) return false;
-  WIN32_FIND_DATAA listing;
-  NameEvidence evidence = {};
-  evidence.handleAttributes = information.dwFileAttributes;
-  evidence.listed = listingOf(path, &listing);
-  if (evidence.listed) {
-    evidence.listedReparseTag = listedReparseTag(listing);
-    evidence.listingMatchesHandle = sameListing(listing, information);
-  }
-  evidence.finalPath = finalPathAnswer(handle, path, below);
-  return handleIsTheNameItself(evidence);
-}
 
 // The number of names the file has; a count that cannot be read counts as
 // many, so nothing is set through it.
@@ -295,7 +225,15 @@ bool removePlainFile(char* path) {
   return fileOperation(&operation) == 0;
 }
 
-// ---- time ----
+// ---- time and attributes ----
+
+// An MS-DOS date and time, read as local time, as a file time.
+bool writeTimeOf(uint32_t dosDateTime, FILETIME* written) {
+  FILETIME local;
+  return DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16),
+                               static_cast<WORD>(dosDateTime & 0xFFFF), &local) &&
+         LocalFileTimeToFileTime(&local, written);
+}
 
 // Opened for writing, so a read-only file (and a directory) keeps its time;
 // the creation and last access times are given back as they were.
@@ -303,14 +241,37 @@ void setWriteTime(const char* path, uint32_t dosDateTime) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
-  FILETIME created, accessed, written, local;
-  if (GetFileTime(file, &created, &accessed, &written) &&
-      DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16),
-                            static_cast<WORD>(dosDateTime & 0xFFFF), &local) &&
-      LocalFileTimeToFileTime(&local, &written)) {
+  FILETIME created, accessed, written;
+  if (GetFileTime(file, &created, &accessed, &written) && writeTimeOf(dosDateTime, &written)) {
     SetFileTime(file, &created, &accessed, &written);
   }
   CloseHandle(file);
+}
+
+// Through a handle on the name in its held directory: nothing through a link
+// or a file with more than one name; a read-only file and a directory keep
+// their time, as they do by whole paths.
+void setTimeAndAttributesHeld(const char* path, size_t below, uint32_t dosDateTime,
+                              uint32_t attributes) {
+  HeldWay way;
+  if (!reachParent(way, path, below, false)) return;
+  const char* name = path + lastComponentStart(path, below);
+  HANDLE entry = openInLastHeld(way, name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+  if (entry == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (lastHeldHoldsName(way, name, entry) && GetFileInformationByHandle(entry, &information)) {
+    const DWORD standing = information.dwFileAttributes;
+    const bool directory = (standing & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (directory || maySetMetadataOfFile(information.nNumberOfLinks)) {
+      FILETIME written;
+      if (!directory && (standing & FILE_ATTRIBUTE_READONLY) == 0 &&
+          writeTimeOf(dosDateTime, &written)) {
+        SetFileTime(entry, nullptr, nullptr, &written);
+      }
+      setAttributesThrough(entry, attributes);
+    }
+  }
+  CloseHandle(entry);
 }
 
 }  // namespace
@@ -340,10 +301,13 @@ bool platformRemoveBelow(char* path, size_t below) {
 }
 
 FILE* platformCreateFileAnew(char* path, size_t below) {
-  if (!reachName(path, below, true)) return nullptr;
+  HeldWay way;
+  if (!reachParent(way, path, below, true)) return nullptr;
   platformRemoveBelow(path, below);
-  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = way.count > 0 ? createFileInLastHeld(way, path + lastComponentStart(path, below))
+                              : CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (standingAt(path, below) == StandsDirectory) {
@@ -365,6 +329,10 @@ FILE* platformCreateFileAnew(char* path, size_t below) {
 }
 
 bool platformMakeDirectoryBelow(const char* path, size_t below) {
+  if (holdsWayBelowTarget()) {
+    HeldWay way;
+    return holdWay(way, path, below, strlen(path), true);
+  }
   if (!reachName(path, below, true)) return false;
   CreateDirectoryA(path, nullptr);
   return standingAt(path, below) == StandsDirectory;
@@ -372,6 +340,10 @@ bool platformMakeDirectoryBelow(const char* path, size_t below) {
 
 void platformSetTimeAndAttributesBelow(const char* path, size_t below, uint32_t dosDateTime,
                                        uint32_t attributes) {
+  if (holdsWayBelowTarget()) {
+    setTimeAndAttributesHeld(path, below, dosDateTime, attributes);
+    return;
+  }
   const Standing standing = standingAt(path, below);
   if (standing != StandsFile && standing != StandsDirectory) return;
   setWriteTime(path, dosDateTime);

@@ -20,3 +20,7 @@ SystemRules systemRulesFor(DWORD version) {
 SystemRules runningSystemRules() {
   return systemRulesFor(GetVersion());
 }
+
+bool holdsDirectoriesBelowTarget(DWORD version, bool relativeOpenFound) {
+  return systemRulesFor(version).identifiesLinks && relativeOpenFound;
+}

@@ -29,3 +29,10 @@ SystemRules systemRulesFor(DWORD version);
 
 // The rules for the running system (GetVersion costs next to nothing).
 SystemRules runningSystemRules();
+
+// Whether names below the target are reached through held directories
+// (held_way.h) rather than by whole paths checked right before each call: on
+// systems with links, which a swapped directory could lead through, where
+// ntdll's relative open was found. The Windows 95 family has no ntdll, and
+// neither it nor NT 4.0 has links to swap in.
+bool holdsDirectoriesBelowTarget(DWORD version, bool relativeOpenFound);
