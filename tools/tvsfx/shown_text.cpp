@@ -20,7 +20,7 @@ const tvcodepage::CodePage& codePage() {
 
 // A character a terminal takes as a control: those of the control bytes
 // (C0, DEL, C1), as code points.
-bool controlsTerminal(char32_t character) {
+[[maybe_unused]] bool controlsTerminal(char32_t character) {
   return character < 0x100 && isControlByte(static_cast<uint8_t>(character));
 }
 
