@@ -3,7 +3,8 @@
 # names are packed in 1252 (Übersicht.txt, Größen/Maß.txt), an empty folder
 # with them; each setup program installs with /S into a prefix whose ANSI
 # code page is 1252, and the prefix's files, seen from Linux, carry the names
-# in UTF-8 with the bytes packed, the empty folder included.
+# in UTF-8 with the bytes packed, the empty folder included; the uninstaller
+# written beside them then removes them all, names and folders alike.
 # Env: TV_NATIVE_BUILD (tvsfx with both stubs built in).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -39,8 +40,13 @@ for machine in i686 x86_64; do
   done
   [ -d "$installed/Leer" ] || fail "$machine: the empty folder Leer was not made"
   listing=$(cd "$installed" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
-  [ "$listing" = "./Größen ./Größen/Maß.txt ./Leer ./QVTX.EXE ./Übersicht.txt " ] ||
+  [ "$listing" = "./Größen ./Größen/Maß.txt ./Leer ./QVTX.EXE ./UNINSTAL.EXE ./UNINSTAL.LST ./Übersicht.txt " ] ||
     fail "$machine: installed $listing"
+  status=0
+  (use_wine "$machine" && WINEPREFIX=$prefix "$TV_WINE" "C:\\$target\\UNINSTAL.EXE" /S &&
+    WINEPREFIX=$prefix "$TV_WINESERVER" -w) >"$work/$machine-removal.out" 2>&1 || status=$?
+  [ "$status" = 0 ] || fail "$machine: UNINSTAL.EXE /S ended with $status: $(tail -3 "$work/$machine-removal.out")"
+  [ ! -e "$installed" ] || fail "$machine: left after the removal: $(cd "$installed" && find . -mindepth 1)"
 done
 
-finish_stage 92-e2e-names "both setup programs install the German names and the empty folder"
+finish_stage 92-e2e-names "both setup programs install the German names and the empty folder, and remove them"
