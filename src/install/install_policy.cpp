@@ -186,28 +186,30 @@ EntryPolicy installPolicy(InstallRun* run) {
           .runFailed = runFailed};
 }
 
+// A run into targetDir, before its first entry.
+InstallRun startRun(const InstallReport& report, const char* targetDir) {
+  InstallRun run = {};
+  run.report = &report;
+  startOutputName(run, targetDir);
+  return run;
+}
+
 }  // namespace
 
 ExtractResult installArchive(const char* archivePath, const char* targetDir,
                              const InstallReport& report) {
-  InstallRun run = {};
-  run.report = &report;
-  startOutputName(run, targetDir);
+  InstallRun run = startRun(report, targetDir);
   return runExtraction(archivePath, installPolicy(&run));
 }
 
 ExtractResult installArchiveStream(FILE* stream, const char* targetDir,
                                    const InstallReport& report) {
-  InstallRun run = {};
-  run.report = &report;
-  startOutputName(run, targetDir);
+  InstallRun run = startRun(report, targetDir);
   return runExtractionOnStream(stream, installPolicy(&run));
 }
 
 ExtractResult installOpenedArchive(ArchiveReader* reader, const char* targetDir,
                                    const InstallReport& report) {
-  InstallRun run = {};
-  run.report = &report;
-  startOutputName(run, targetDir);
+  InstallRun run = startRun(report, targetDir);
   return extractEntries(reader, installPolicy(&run));
 }

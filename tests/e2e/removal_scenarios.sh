@@ -119,6 +119,20 @@ no_records() {
     "$WINEPREFIX/user.reg" || fail "$1: the uninstall entry is still there"
 }
 
+# After a complete removal: no group item, no records, and the user's files
+# (but for the uninstaller's pending copy in the temporary folder) as listed
+# in before. Stops the prefix.
+expect_nothing_left() {
+  local name=$1 before=$2 after=$3 copy
+  stop_prefix
+  no_item
+  no_records "$name"
+  copy=$(pending_copy "$name")
+  list_user_files | grep -vxF "$copy" >"$after"
+  diff -u "$before" "$after" >"$out/$name-left.diff" ||
+    fail "$name: the removal left something behind: $(cat "$out/$name-left.diff")"
+}
+
 # ---- scenario 23: the quiet removal keeps what the user changed or added ----
 # Installed with /S; one installed file in a folder edited, a file of the
 # user's added to the target; then the entry's QuietUninstallString with a
@@ -190,14 +204,7 @@ exit code 10"
 box [QV Tarnivole] [QV Tarnivole has been removed.] icon [information]
 exit code 0"
   wait_for_cleanup s24 "$target" gone
-  stop_prefix
-  no_item
-  no_records s24
-  local copy
-  copy=$(pending_copy s24)
-  list_user_files | grep -vxF "$copy" >"$after"
-  diff -u "$before" "$after" >"$out/s24-left.diff" ||
-    fail "s24: the removal left something behind: $(cat "$out/s24-left.diff")"
+  expect_nothing_left s24 "$before" "$after"
 }
 
 # ---- scenario 25: a second installation over the first, then the removal ----
@@ -213,12 +220,5 @@ scenario_25() {
   run_watched s25 "$target\\UNINSTAL.EXE" /S
   expect_transcript s25 "exit code 0"
   wait_for_cleanup s25 "$target" gone
-  stop_prefix
-  no_item
-  no_records s25
-  local copy
-  copy=$(pending_copy s25)
-  list_user_files | grep -vxF "$copy" >"$after"
-  diff -u "$before" "$after" >"$out/s25-left.diff" ||
-    fail "s25: the removal left something behind: $(cat "$out/s25-left.diff")"
+  expect_nothing_left s25 "$before" "$after"
 }

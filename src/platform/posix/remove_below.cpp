@@ -32,17 +32,28 @@ bool approved(int descriptor, FileApproval approve, void* state) {
   return verdict;
 }
 
+// Walks to the name and reads the status of what stands there, no link
+// followed. False when there is nothing to judge, with *verdict saying why:
+// NothingBelow when the name or its way is missing, else RefusedBelow.
+bool standingBelow(NameBelow& walk, const char* path, size_t below, struct stat* standing,
+                   BelowRemoval* verdict) {
+  walkBelow(walk, path, below, false);
+  if (walk.directory >= 0 &&
+      fstatat(walk.directory, walk.name, standing, AT_SYMLINK_NOFOLLOW) == 0) {
+    return true;
+  }
+  *verdict = errno == ENOENT ? NothingBelow : RefusedBelow;
+  return false;
+}
+
 }  // namespace
 
 BelowRemoval platformRemoveFileBelowIf(char* path, size_t below, FileApproval approve,
                                        void* state) {
   NameBelow walk;
-  walkBelow(walk, path, below, false);
-  if (walk.directory < 0) return errno == ENOENT ? NothingBelow : RefusedBelow;
   struct stat standing;
-  if (fstatat(walk.directory, walk.name, &standing, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT ? NothingBelow : RefusedBelow;
-  }
+  BelowRemoval verdict;
+  if (!standingBelow(walk, path, below, &standing, &verdict)) return verdict;
   if (!S_ISREG(standing.st_mode) || !maySetMetadataOfFile(standing.st_nlink)) return RefusedBelow;
   const int file = openat(walk.directory, walk.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   struct stat opened;
@@ -62,12 +73,9 @@ BelowRemoval platformRemoveFileBelowIf(char* path, size_t below, FileApproval ap
 
 BelowRemoval platformRemoveEmptyDirectoryBelow(const char* path, size_t below) {
   NameBelow walk;
-  walkBelow(walk, path, below, false);
-  if (walk.directory < 0) return errno == ENOENT ? NothingBelow : RefusedBelow;
   struct stat standing;
-  if (fstatat(walk.directory, walk.name, &standing, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT ? NothingBelow : RefusedBelow;
-  }
+  BelowRemoval verdict;
+  if (!standingBelow(walk, path, below, &standing, &verdict)) return verdict;
   if (!S_ISDIR(standing.st_mode)) return RefusedBelow;
   if (unlinkat(walk.directory, walk.name, AT_REMOVEDIR) == 0) return RemovedBelow;
   return errno == ENOTEMPTY || errno == EEXIST ? KeptBelow : RefusedBelow;
